@@ -1,0 +1,87 @@
+// frame.cpp -- the frame step, the program's heartbeat
+//
+// There is no clock: every spin, move and demo phase is counted in frames. The picture
+// drawn in a call shows the blocks before this call's moves and animation step.
+#include <GL/glut.h>
+
+#include <cstdio>
+
+#include "app/frame.h"
+#include "app/globals.h"
+#include "automation/auto_mode.h"
+#include "automation/command_script.h"
+#include "automation/demo.h"
+#include "model/drawing.h"
+#include "moves/animation.h"
+
+namespace {
+
+// Keeps a spinning angle within one turn either way: the same rotation, but a float that
+// never grows out of the range where whole degrees stay exact.
+float AdvanceAngle(float angle, float step) {
+    float next = angle + step;
+    if (next >= 360.0f) {
+        next -= 360.0f;
+    } else if (next <= -360.0f) {
+        next += 360.0f;
+    }
+    return next;
+}
+
+void AdvanceCameraSpins() {
+    if (CamSpinXYZ) CamAngleXYZ = AdvanceAngle(CamAngleXYZ, CamStepXYZ);
+    if (CamSpinX) CamAngleX = AdvanceAngle(CamAngleX, CamStepX);
+    if (CamSpinY) CamAngleY = AdvanceAngle(CamAngleY, CamStepY);
+    if (CamSpinZ) CamAngleZ = AdvanceAngle(CamAngleZ, CamStepZ);
+}
+
+// A small downward offset that turns back at the bounds; from its start value below the
+// lower bound it only jitters by one step.
+void UpdateBob() {
+    BobValue -= BobStep;
+    if (BobValue >= 1.5f || BobValue <= 0.8f) {
+        BobStep = -BobStep;
+    }
+}
+
+} // namespace
+
+void DisplayFrame() {
+    AdvanceCameraSpins();
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    glTranslatef(0.0f, 0.0f, -7.0f);
+    glRotatef(CamAngleXYZ, 1.0f, 1.0f, 1.0f);
+    glRotatef(CamAngleX, 1.0f, 0.0f, 0.0f);
+    glRotatef(CamAngleY, 0.0f, 1.0f, 0.0f);
+    glRotatef(CamAngleZ, 0.0f, 0.0f, 1.0f);
+    UpdateBob();
+    glTranslatef(0.0f, -BobValue, 0.0f);
+
+    glPushMatrix();
+    glBegin(GL_QUADS);
+    DrawCube();
+    glEnd();
+    glPopMatrix();
+    glFlush();
+
+    // Demo before script before auto mode: the demo can switch auto mode on for this
+    // very frame, and a move the script starts leaves auto mode nothing to do.
+    if (DemoOn) {
+        DemoUpdate();
+    }
+    if (CommandOn && !CommandCube(CommandList)) {
+        CommandOn = false;
+        CommandIndex = 0;
+    }
+    if (AutoOn) {
+        DoAutoCube();
+    }
+    CountUp(FrameCount);
+    AnimateCube();
+
+    // Whatever this frame printed reaches a pipe now, not when a buffer fills.
+    std::fflush(stdout);
+    glutSwapBuffers();
+}

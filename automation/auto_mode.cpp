@@ -1,0 +1,48 @@
+// auto_mode.cpp -- random moves from the standard generator, reported like the script's
+//
+// Two draws per step: the move (0 none, 1..4 the four layer turns) and the revolve
+// (0 or 1). After a turn the revolve is refused, since the cube is already moving, but
+// it is counted and announced all the same.
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/globals.h"
+#include "automation/auto_mode.h"
+#include "automation/layer_report.h"
+#include "automation/move_messages.h"
+#include "model/cube_block.h"
+
+void DoAutoCube() {
+    if (IsCubeMoving()) {
+        return;
+    }
+    ReportLayers();
+
+    const int moveDraw = std::rand() % 5;
+    CountUp(AutoCount);
+    const int revolveDraw = std::rand() % 2;
+    CountUp(AutoCount);
+
+    if (KeyMessages) {
+        std::printf("Action: Randome Seed %d Count %d\n", Seed, AutoCount);
+    }
+    if (DebugPrint) {
+        char line[64];
+        std::snprintf(line, sizeof line, "DoAutoCube 1:%d 2:%d\n", moveDraw, revolveDraw);
+        PrintStepBanner(line);
+    }
+
+    static const AutomaticMove kMoveOfDraw[5] = {
+        AutomaticMove::Revolve, // unused: draw 0 moves nothing
+        AutomaticMove::RotateUpPlus,
+        AutomaticMove::RotateUpMinus,
+        AutomaticMove::RotateDownPlus,
+        AutomaticMove::RotateDownMinus,
+    };
+    if (moveDraw != 0) {
+        IssueAutomaticMove(kMoveOfDraw[moveDraw]);
+    }
+    if (revolveDraw == 1) {
+        IssueAutomaticMove(AutomaticMove::Revolve);
+    }
+}

@@ -1,0 +1,4 @@
+// auto_mode.h -- random play, one step per frame in which the cube rests
+#pragma once
+
+void DoAutoCube();

@@ -1,0 +1,23 @@
+// vertex_turn.h -- the single-precision turn of a coordinate pair by whole degrees
+//
+// Every turn reads the two coordinates in single precision, takes single-precision
+// sine and cosine of the angle and writes the result back in double. Those roundings
+// are part of the behaviour (traces print the coordinates), so the build must keep
+// them: no fused multiply-add, no vectorising that skips the float conversions.
+#pragma once
+
+struct TurnFactors {
+    float c; // cos of the angle, rounded to float
+    float s; // sin of the angle, rounded to float
+};
+
+// The factors of a turn by `degrees`; the same values every call, computed once.
+TurnFactors TurnFactorsFor(int degrees);
+
+// Turns (a, b) by the factors: a' = a c - b s, b' = a s + b c, from float a and b.
+inline void TurnPair(const TurnFactors& f, double& a, double& b) {
+    const float af = static_cast<float>(a);
+    const float bf = static_cast<float>(b);
+    a = static_cast<double>(af) * f.c - static_cast<double>(bf) * f.s;
+    b = static_cast<double>(af) * f.s + static_cast<double>(bf) * f.c;
+}
