@@ -1,0 +1,155 @@
+// gl_recorder.cpp -- recording definitions of the GL, GLU and GLUT entry points
+#include "tests/support/gl_recorder.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+namespace {
+
+GlEvent g_events[gl_recorder::kCapacity];
+std::size_t g_size = 0;
+std::size_t g_dropped = 0;
+bool g_recording = true;
+
+GlEvent* Append(GlCall call) {
+    if (!g_recording) {
+        return nullptr;
+    }
+    if (g_size == gl_recorder::kCapacity) {
+        ++g_dropped;
+        return nullptr;
+    }
+    GlEvent& e = g_events[g_size++];
+    e = GlEvent{};
+    e.call = call;
+    return &e;
+}
+
+void RecordFloats(GlCall call, double a = 0, double b = 0, double c = 0, double d = 0) {
+    if (GlEvent* e = Append(call)) {
+        e->f[0] = a;
+        e->f[1] = b;
+        e->f[2] = c;
+        e->f[3] = d;
+    }
+}
+
+void RecordInts(GlCall call, long a = 0, long b = 0, long c = 0, long d = 0) {
+    if (GlEvent* e = Append(call)) {
+        e->i[0] = a;
+        e->i[1] = b;
+        e->i[2] = c;
+        e->i[3] = d;
+    }
+}
+
+void RecordPointer(GlCall call, const void* pointer) {
+    if (GlEvent* e = Append(call)) {
+        e->pointer = pointer;
+    }
+}
+
+} // namespace
+
+namespace gl_recorder {
+
+void Clear() {
+    g_size = 0;
+    g_dropped = 0;
+}
+
+void SetRecording(bool on) { g_recording = on; }
+
+std::size_t Size() { return g_size; }
+
+std::size_t Dropped() { return g_dropped; }
+
+const GlEvent& At(std::size_t index) { return g_events[index]; }
+
+std::size_t CountOf(GlCall call) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < g_size; ++k) {
+        n += g_events[k].call == call;
+    }
+    return n;
+}
+
+const char* Name(GlCall call) {
+    static const char* const kNames[] = {
+        "Clear", "LoadIdentity", "Translate", "Rotate", "PushMatrix", "PopMatrix", "Begin",
+        "End", "Color", "Vertex", "Flush", "MatrixMode", "Viewport", "PointSize",
+        "Perspective", "Enable", "ClearColor", "BlendFunc", "PolygonMode", "GlutInit",
+        "GlutInitDisplayMode", "GlutInitWindowSize", "GlutCreateWindow", "GlutDisplayFunc",
+        "GlutReshapeFunc", "GlutKeyboardFunc", "GlutIdleFunc", "GlutMainLoop",
+        "GlutSwapBuffers",
+    };
+    return kNames[static_cast<int>(call)];
+}
+
+} // namespace gl_recorder
+
+extern "C" {
+
+void glClear(GLbitfield mask) { RecordInts(GlCall::Clear, static_cast<long>(mask)); }
+void glLoadIdentity() { RecordInts(GlCall::LoadIdentity); }
+void glTranslatef(GLfloat x, GLfloat y, GLfloat z) { RecordFloats(GlCall::Translate, x, y, z); }
+void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
+    RecordFloats(GlCall::Rotate, angle, x, y, z);
+}
+void glPushMatrix() { RecordInts(GlCall::PushMatrix); }
+void glPopMatrix() { RecordInts(GlCall::PopMatrix); }
+void glBegin(GLenum mode) { RecordInts(GlCall::Begin, static_cast<long>(mode)); }
+void glEnd() { RecordInts(GlCall::End); }
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) { RecordFloats(GlCall::Color, r, g, b); }
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { RecordFloats(GlCall::Vertex, x, y, z); }
+void glFlush() { RecordInts(GlCall::Flush); }
+void glMatrixMode(GLenum mode) { RecordInts(GlCall::MatrixMode, static_cast<long>(mode)); }
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    RecordInts(GlCall::Viewport, x, y, width, height);
+}
+void glPointSize(GLfloat size) { RecordFloats(GlCall::PointSize, size); }
+void glEnable(GLenum cap) { RecordInts(GlCall::Enable, static_cast<long>(cap)); }
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
+    RecordFloats(GlCall::ClearColor, r, g, b, a);
+}
+void glBlendFunc(GLenum src, GLenum dst) {
+    RecordInts(GlCall::BlendFunc, static_cast<long>(src), static_cast<long>(dst));
+}
+void glPolygonMode(GLenum face, GLenum mode) {
+    RecordInts(GlCall::PolygonMode, static_cast<long>(face), static_cast<long>(mode));
+}
+void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble zNear, GLdouble zFar) {
+    RecordFloats(GlCall::Perspective, fovy, aspect, zNear, zFar);
+}
+
+void glutInit(int* argc, char** argv) {
+    if (GlEvent* e = Append(GlCall::GlutInit)) {
+        e->i[0] = argc ? *argc : -1;
+        e->pointer = argv;
+    }
+}
+void glutInitDisplayMode(unsigned int mode) { RecordInts(GlCall::GlutInitDisplayMode, mode); }
+void glutInitWindowSize(int width, int height) {
+    RecordInts(GlCall::GlutInitWindowSize, width, height);
+}
+int glutCreateWindow(const char* title) {
+    RecordPointer(GlCall::GlutCreateWindow, title);
+    return 1;
+}
+void glutDisplayFunc(void (*callback)()) {
+    RecordPointer(GlCall::GlutDisplayFunc, reinterpret_cast<const void*>(callback));
+}
+void glutReshapeFunc(void (*callback)(int, int)) {
+    RecordPointer(GlCall::GlutReshapeFunc, reinterpret_cast<const void*>(callback));
+}
+void glutKeyboardFunc(void (*callback)(unsigned char, int, int)) {
+    RecordPointer(GlCall::GlutKeyboardFunc, reinterpret_cast<const void*>(callback));
+}
+void glutIdleFunc(void (*callback)()) {
+    RecordPointer(GlCall::GlutIdleFunc, reinterpret_cast<const void*>(callback));
+}
+void glutMainLoop() { RecordInts(GlCall::GlutMainLoop); }
+void glutSwapBuffers() { RecordInts(GlCall::GlutSwapBuffers); }
+
+} // extern "C"

@@ -1,0 +1,37 @@
+// gl_recorder.h -- a stand-in for the GL, GLU and GLUT calls the program makes
+//
+// The test programs link this instead of the real libraries: every call is appended to
+// a fixed-size log (no allocation), so tests can check order and arguments without a
+// display. glutMainLoop returns at once.
+#pragma once
+
+#include <cstddef>
+
+enum class GlCall {
+    Clear, LoadIdentity, Translate, Rotate, PushMatrix, PopMatrix, Begin, End, Color,
+    Vertex, Flush, MatrixMode, Viewport, PointSize, Perspective, Enable, ClearColor,
+    BlendFunc, PolygonMode, GlutInit, GlutInitDisplayMode, GlutInitWindowSize,
+    GlutCreateWindow, GlutDisplayFunc, GlutReshapeFunc, GlutKeyboardFunc, GlutIdleFunc,
+    GlutMainLoop, GlutSwapBuffers,
+};
+
+struct GlEvent {
+    GlCall call;
+    double f[4];         // float or double arguments, in order
+    long i[4];           // integer and enum arguments, in order
+    const void* pointer; // callback or caption
+};
+
+namespace gl_recorder {
+
+constexpr std::size_t kCapacity = 1 << 16;
+
+void Clear();                   // forget every event
+void SetRecording(bool on);     // while off, calls are counted but not kept
+std::size_t Size();
+std::size_t Dropped();          // events lost because the log was full
+const GlEvent& At(std::size_t index);
+std::size_t CountOf(GlCall call);
+const char* Name(GlCall call);
+
+} // namespace gl_recorder

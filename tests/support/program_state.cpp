@@ -1,0 +1,116 @@
+// program_state.cpp -- a copy of the global state taken before any test runs
+#include "tests/support/program_state.h"
+
+#include <cstdlib>
+
+#include "app/frame.h"
+#include "app/globals.h"
+#include "model/cube_block.h"
+#include "model/reset.h"
+#include "moves/animation.h"
+#include "tests/support/gl_recorder.h"
+
+namespace {
+
+// Every global of app/globals.h, copied by value.
+struct GlobalState {
+    bool CamSpinXYZ, CamSpinX, CamSpinY, CamSpinZ;
+    float CamAngleXYZ, CamAngleX, CamAngleY, CamAngleZ;
+    float CamStepXYZ, CamStepX, CamStepY, CamStepZ;
+    float BobValue, BobStep;
+    int32_t RotateSpeed, PendingSpeed, SpeedIndex;
+    bool CommandOn;
+    int32_t CommandIndex;
+    bool AutoOn, DemoOn;
+    int32_t DemoFrame, DemoCycle;
+    int32_t FrameCount, ActionCount, AutoCount, Seed, MarkCursor;
+    bool DebugPrint, KeyMessages;
+};
+
+#define KORVEX_EACH_GLOBAL(X)                                                           \
+    X(CamSpinXYZ) X(CamSpinX) X(CamSpinY) X(CamSpinZ) X(CamAngleXYZ) X(CamAngleX)       \
+    X(CamAngleY) X(CamAngleZ) X(CamStepXYZ) X(CamStepX) X(CamStepY) X(CamStepZ)         \
+    X(BobValue) X(BobStep) X(RotateSpeed) X(PendingSpeed) X(SpeedIndex) X(CommandOn)   \
+    X(CommandIndex) X(AutoOn) X(DemoOn) X(DemoFrame) X(DemoCycle) X(FrameCount)        \
+    X(ActionCount) X(AutoCount) X(Seed) X(MarkCursor) X(DebugPrint) X(KeyMessages)
+
+GlobalState Capture() {
+    GlobalState s;
+#define KORVEX_SAVE(name) s.name = ::name;
+    KORVEX_EACH_GLOBAL(KORVEX_SAVE)
+#undef KORVEX_SAVE
+    return s;
+}
+
+// Dynamic initialisation runs after the constant initialisation of every global and of
+// the block table, and before main: these are the load-time values.
+const GlobalState g_loadGlobals = Capture();
+
+struct BlockTable {
+    CubeBlock rows[kRows][kColumns] = {
+        {CubeBlock(0), CubeBlock(1), CubeBlock(2), CubeBlock(3), CubeBlock(4), CubeBlock(5),
+         CubeBlock(6), CubeBlock(7)},
+        {CubeBlock(0), CubeBlock(1), CubeBlock(2), CubeBlock(3), CubeBlock(4), CubeBlock(5),
+         CubeBlock(6), CubeBlock(7)},
+    };
+};
+
+BlockTable CaptureBlocks() {
+    BlockTable t;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) t.rows[r][c] = Blocks[r][c];
+    return t;
+}
+
+const BlockTable g_loadBlocks = CaptureBlocks();
+
+} // namespace
+
+void RestoreLoadState() {
+#define KORVEX_RESTORE(name) ::name = g_loadGlobals.name;
+    KORVEX_EACH_GLOBAL(KORVEX_RESTORE)
+#undef KORVEX_RESTORE
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) Blocks[r][c] = g_loadBlocks.rows[r][c];
+    std::srand(1); // the generator's default sequence
+    gl_recorder::SetRecording(true);
+    gl_recorder::Clear();
+}
+
+void RestoreStartUpState() {
+    RestoreLoadState();
+    ResetCube();
+}
+
+void RunFrames(int frames) {
+    gl_recorder::SetRecording(false);
+    for (int i = 0; i < frames; ++i) {
+        DisplayFrame();
+    }
+    gl_recorder::SetRecording(true);
+}
+
+int RunFramesUntilRest(int limit) {
+    gl_recorder::SetRecording(false);
+    int frames = 0;
+    while (IsCubeMoving() && frames < limit) {
+        DisplayFrame();
+        ++frames;
+    }
+    gl_recorder::SetRecording(true);
+    return frames;
+}
+
+int AnimateUntilRest(int limit) {
+    int steps = 0;
+    while (IsCubeMoving() && steps < limit) {
+        AnimateCube();
+        ++steps;
+    }
+    return steps;
+}
+
+void KorvexTest::SetUp() {
+    RestoreStartUpState();
+    CommandOn = false;
+}
