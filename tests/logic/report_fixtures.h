@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
 
 #include "model/cube_block.h"
@@ -65,10 +64,31 @@ inline NumLists ListsOfKinds(const char* upper, const char* bottom) {
     return lists;
 }
 
+// True for a whole line of the form "dddd/dd/dd (w) dd:dd:dd", weekday w in 1..7.
+// (Matched by hand: std::regex trips g++ 12's uninitialised-use warning under the
+// sanitizers, and warnings are errors.)
+inline bool IsStampLine(const std::string& line) {
+    static const char kShape[] = "dddd/dd/dd (w) dd:dd:dd";
+    if (line.size() != sizeof kShape - 1) return false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        switch (kShape[i]) {
+        case 'd':
+            if (c < '0' || c > '9') return false;
+            break;
+        case 'w':
+            if (c < '1' || c > '7') return false;
+            break;
+        default:
+            if (c != kShape[i]) return false;
+        }
+    }
+    return true;
+}
+
 // Replaces every date-and-time stamp line by "<stamp>\n" and counts them; a line that
 // only resembles a stamp stays as it is.
 inline std::string MaskStamps(const std::string& text, int* count = nullptr) {
-    static const std::regex kStamp(R"(^\d{4}/\d{2}/\d{2} \([1-7]\) \d{2}:\d{2}:\d{2}$)");
     std::string out;
     int stamps = 0;
     std::size_t start = 0;
@@ -77,7 +97,7 @@ inline std::string MaskStamps(const std::string& text, int* count = nullptr) {
         const bool hasEnd = end != std::string::npos;
         if (!hasEnd) end = text.size();
         const std::string line = text.substr(start, end - start);
-        if (std::regex_match(line, kStamp)) {
+        if (IsStampLine(line)) {
             out += "<stamp>";
             ++stamps;
         } else {
