@@ -5,6 +5,7 @@
 #include <GL/glut.h>
 
 #include <cstdio>
+#include <stdio_ext.h>
 
 #include "app/frame.h"
 #include "app/globals.h"
@@ -81,7 +82,10 @@ void DisplayFrame() {
     CountUp(FrameCount);
     AnimateCube();
 
-    // Whatever this frame printed reaches a pipe now, not when a buffer fills.
-    std::fflush(stdout);
+    // Whatever this frame printed reaches a pipe now, not when a buffer fills; a frame
+    // that printed nothing skips the call.
+    if (__fpending(stdout) != 0) {
+        std::fflush(stdout);
+    }
     glutSwapBuffers();
 }

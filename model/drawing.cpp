@@ -40,9 +40,12 @@ static_assert(16 / 2 * (sizeof kWedgeFaces / sizeof kWedgeFaces[0]) +
 
 template <int N>
 void EmitFaces(const CubeBlock& block, const Face (&faces)[N]) {
+    // Unrolled so the corner numbers become constants: the same calls in the same order.
+#pragma GCC unroll 8
     for (const Face& face : faces) {
         const Color& color = block.FaceColor[face.slot];
         glColor3f(color.r, color.g, color.b);
+#pragma GCC unroll 4
         for (int corner : face.corners) {
             const Vec3& v = block.Vertex[corner];
             glVertex3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));

@@ -63,8 +63,10 @@ void CubeBlock::StepRevolve(int degrees) {
         }
         return;
     }
+    // One look-up for all corners: each would get the same factors (RotateVertexX's step).
+    const TurnFactors turn = TurnFactorsFor(degrees);
     for (int i = 0; i < corners; ++i) {
-        RotateVertexX(degrees, Vertex[i]);
+        TurnPair(turn, Vertex[i].y, Vertex[i].z);
     }
     State.CurrentRevolveAngle += static_cast<float>(degrees);
 }
@@ -97,8 +99,9 @@ void CubeBlock::StepRotate(int degrees) {
         return;
     }
     State.CurrentRotateAngle += static_cast<float>(degrees);
+    const TurnFactors turn = TurnFactorsFor(degrees); // RotateVertexZ's step, looked up once
     for (int i = 0; i < corners; ++i) {
-        RotateVertexZ(degrees, Vertex[i]);
+        TurnPair(turn, Vertex[i].x, Vertex[i].y);
     }
 }
 

@@ -1,6 +1,8 @@
 // keyboard_test.cpp -- every key: its effect, its echo, and the codes that do nothing
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -421,7 +423,9 @@ TEST_F(KeyboardTest, ScriptToggleAfterTheEndReplaysFromTheStart) {
 // Esc ends the process at once with status 0, printing nothing on either stream,
 // whatever is running.
 TEST_F(KeyboardDeathTest, EscapeEndsTheProcessSilently) {
-    const std::string path = ::testing::TempDir() + "korvex_escape_stdout.txt";
+    // Named per process: both palette binaries run this test, possibly at the same time.
+    const std::string path = ::testing::TempDir() + "korvex_escape_stdout_" +
+                             std::to_string(static_cast<long>(getpid())) + ".txt";
     std::remove(path.c_str());
     std::fflush(stdout);
     EXPECT_EXIT(
