@@ -1,0 +1,592 @@
+#!/usr/bin/env python3
+"""Tests of the real programs in a real window: real key presses through XTEST, real
+screenshots, the real console output.
+
+    display_tests.py CASE --program PATH --palette 1|2 [--xwindow-helper PATH]
+
+Each case starts its own X server and program (korvex_display.Session) and stops both.
+Exit status 0 when the case passes, 1 with a message when it fails.
+"""
+
+import argparse
+import math
+import re
+import statistics
+import sys
+import time
+
+from korvex_display import DisplayTestError, Session, fail, wait_until
+
+# --- expected console text ----------------------------------------------------------------
+
+HELP_LINES = [
+    "\n",
+    "Title: Korvex\n",
+    "\n",
+    "Keyboard: \n",
+    "  \n",
+    "  > Demo Operation: \n",
+    "  d: Toggle: Demo Start / Stop\n",
+    "  \n",
+    "  > Auto Cube Operation: \n",
+    "  a: Toggle: Auto Start / Stop\n",
+    "  m: Speed: Max\n",
+    "  n: Speed: Mid\n",
+    "  b: Speed: Min\n",
+    "  q: Speed: Up\n",
+    "  w: Speed: Down\n",
+    "  s: Stop All Toggle\n",
+    "  l: Randome Seed Clear (Seed = Zero)\n",
+    "  k: Randome Seed Changed (Seed = Other)\n",
+    "  \n",
+    "  > Manual Operations: \n",
+    "  1: Rotate Upper (30 degree)\n",
+    "  2: Rotate Upper (-30 degree)\n",
+    "  3: [ Revolve ] \n",
+    "  4: Rotate Bottom (30 degree)\n",
+    "  5: Rotate Bottom (-30 degree)\n",
+    "  \n",
+    "  i: Reset Cube\n",
+    "  \n",
+    "  > View: \n",
+    "  x: Toggle: Camera Rotation (x-YZ)\n",
+    "  y: Toggle: Camera Rotation (y-XZ)\n",
+    "  z: Toggle: Camera Rotation (z-XY)\n",
+    "  t: Toggle: Camera Rotation (XYZ) \n",
+    "  c: Toggle: Camera Reset ( First Position ) \n",
+    "  \n",
+    "  > Help: \n",
+    "  h: Title and Help Message \n",
+    "  p: Dump Debug Print Messages \n",
+    "  o: Dump Debug Print Cube Infomation \n",
+    "  j: Print Key Messages \n",
+    "  \n",
+    "  \n",
+    # The three credit lines.
+    "  Korvex: a two-layer shape-shifting puzzle, turned and revolved.\n",
+    "  Written by the Korvex developers, 2026.\n",
+    "  Esc quits; keys T, X, Y and Z reverse the spins.\n",
+    "\n",
+    "\n",
+]
+HELP = "".join(HELP_LINES)
+
+# The level lists of the starting position: wedge and kite alternating from slot 0 on
+# both layers, the upper layer holding blocks 0..7 and the bottom one 8..15.
+START_LISTS = (
+    "PrintNumLists: [No(All)]   0  1  2  3  4  5  6  7  |  8  9 10 11 12 13 14 15 \n"
+    "PrintNumLists: [ Level ]   0  0  0  0  0  0  0  0  |  1  1  1  1  1  1  1  1 \n"
+    "PrintNumLists: [No(    )]  0  1  3  4  6  7  9 10  |  0  1  3  4  6  7  9 10 \n"
+    "PrintNumLists: [No(Type)] 01 02 11 12 21 22 31 32  | 41 42 51 52 61 62 71 72 \n"
+    "PrintNumLists: [Type] 1 2 1 2 1 2 1 2  | 1 2 1 2 1 2 1 2 \n"
+)
+START_SHAPES = "Recognize: [ Square ]\nRecognize: [ Square | Square ]\n"
+START_DUMP = "\nDumpCubeInfo: \n\n" + START_LISTS + START_SHAPES + "\n"
+
+# Any dump: heading, five list lines, up to three shape lines, empty line.
+DUMP_PATTERN = re.compile(
+    r"Keyboard: 'o'\n\nDumpCubeInfo: \n\n"
+    r"(PrintNumLists: [^\n]*\n){5}(Recognize: \[[^\n]*\]\n){0,3}\n")
+
+DATE_LINE = re.compile(r"^\d{4}/\d{2}/\d{2} \([1-7]\) \d{2}:\d{2}:\d{2}$")
+
+# --- colours ------------------------------------------------------------------------------
+
+
+def channel(value):
+    """The byte a float colour channel may become: either rounding of value * 255."""
+    return {math.floor(value * 255), math.ceil(value * 255)}
+
+
+class Colour:
+    def __init__(self, name, r, g, b):
+        self.name = name
+        self.channels = (channel(r), channel(g), channel(b))
+
+    def matches(self, rgb):
+        return all(v in allowed for v, allowed in zip(rgb, self.channels))
+
+
+BACKGROUND = Colour("background grey 0.1", 0.1, 0.1, 0.1)
+LIGHT_GREY = Colour("light grey caps", 0.9, 0.9, 0.9)
+GREEN = Colour("green caps", 0.0, 0.9, 0.0)
+AMBER = Colour("amber sides", 1.0, 0.72, 0.13)
+RED = Colour("red side", 1.0, 0.0, 0.0)
+PINK = Colour("pink side", 1.0, 0.5, 0.7)
+YELLOW = Colour("yellow side", 1.0, 1.0, 0.0)
+BLUE = Colour("blue side", 0.0, 0.0, 0.8)
+DARK_GREY = Colour("dark grey cut faces", 0.3, 0.3, 0.3)
+
+PALETTE_COLOURS = {
+    1: [LIGHT_GREY, GREEN, AMBER],
+    2: [LIGHT_GREY, GREEN, RED, PINK, YELLOW, BLUE, DARK_GREY],
+}
+ALL_COLOURS = [BACKGROUND, LIGHT_GREY, GREEN, AMBER, RED, PINK, YELLOW, BLUE, DARK_GREY]
+
+
+def classify(picture):
+    """Pixel count per named colour, and the count of pixels of no known colour."""
+    counts = {c.name: 0 for c in ALL_COLOURS}
+    unknown = 0
+    for key, n in picture.count_colours().items():
+        rgb = (key >> 16, (key >> 8) & 255, key & 255)
+        for colour in ALL_COLOURS:
+            if colour.matches(rgb):
+                counts[colour.name] += n
+                break
+        else:
+            unknown += n
+    return counts, unknown
+
+
+def foreground(picture):
+    return picture.mask(lambda r, g, b: not BACKGROUND.matches((r, g, b)))
+
+
+def bounding_box(points):
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return min(xs), min(ys), max(xs), max(ys)
+
+
+def turn(point, centre, degrees):
+    """A point turned counter-clockwise on the screen (image y grows downwards), rounded
+    to the nearest pixel."""
+    c = math.cos(math.radians(degrees))
+    s = math.sin(math.radians(degrees))
+    dx, dy = point[0] - centre[0], point[1] - centre[1]
+    return round(centre[0] + dx * c + dy * s), round(centre[1] - dx * s + dy * c)
+
+
+def covered(points, others, centre, degrees):
+    """Share of points that land in others when turned by degrees."""
+    return sum(1 for p in points if turn(p, centre, degrees) in others) / len(points)
+
+
+# Two pictures of a still scene may differ in edge pixels: the model bobs by 0.001 units
+# from frame to frame, about a seventh of a pixel, which flips up to a few hundred pixels
+# along the outline. Any real motion (a 2-degree spin step, a layer turn) changes many
+# thousands.
+STILL_TOLERANCE = 1000
+CHANGED = 5000
+
+# --- helpers shared by the cases ---------------------------------------------------------
+
+
+def assert_help_first_once(text):
+    if not text.startswith(HELP):
+        for i, (got, want) in enumerate(zip(text, HELP)):
+            if got != want:
+                fail("output does not start with the help text; first difference at byte %d: "
+                     "got %r, expected %r" % (i, text[max(0, i - 40):i + 40],
+                                               HELP[max(0, i - 40):i + 40]))
+        fail("output shorter than the help text: %r" % text)
+    if text.count(HELP) != 1:
+        fail("the help text appears %d times" % text.count(HELP))
+
+
+def press_and_wait_echo(session, key, start=0):
+    """With messages on: presses key and waits for its echo; returns the offset past it."""
+    session.keys(key)
+    return session.wait_text("Keyboard: '%s'\n" % key, start)
+
+
+def require_helper(args):
+    if not args.xwindow_helper:
+        fail("the Xlib helper was not built: install the Debian package libx11-dev and "
+             "configure again")
+
+
+def start_position_still(session):
+    """Script and spins stopped, cube reset, camera looking straight down the axis onto
+    the upper layer; returns the still picture."""
+    session.keys("s", "i", "c")
+    return session.stable_picture(tolerance=STILL_TOLERANCE)
+
+
+# --- the cases ----------------------------------------------------------------------------
+
+
+def case_startup(args):
+    """800 x 600 window, the help text first and once, then silence; Esc ends at once
+    with status 0 and prints nothing."""
+    with Session(args.program) as s:
+        width, height, state = s.geometry()
+        if (width, height, state) != (800, 600, "IsViewable"):
+            fail("window is %dx%d %s, expected 800x600 IsViewable" % (width, height, state))
+        # The first frame flushes the help text; the Y spin then changes the picture.
+        s.wait_text(HELP)
+        first = s.screenshot()
+        wait_until("the picture to change (the spin)",
+                   lambda: s.screenshot().differing_pixels(first) > CHANGED)
+        s.keys("Escape")
+        status = s.wait_exit()
+        text = s.output()
+    if status != 0:
+        fail("exit status %d after Esc" % status)
+    assert_help_first_once(text)
+    if text != HELP:
+        fail("with messages off the output must be the help text alone; after it came %r"
+             % text[len(HELP):][:2000])
+    print("window 800x600, help text once (%d bytes), Esc: status 0, no other output" % len(HELP))
+
+
+def case_escape(args):
+    """Esc in the middle of a running demo with messages on: exit 0 at once, nothing
+    printed by the key itself."""
+    with Session(args.program) as s:
+        s.keys("j", "d")
+        s.wait_text("Keyboard: 'd'\n")
+        s.wait_output("a demo progress line",
+                      lambda t: re.search(r"^DemoUpdate: Frame \d{5,} \( \d+ - \d{4} \) Seed 0$",
+                                          t, re.M))
+        end = press_and_wait_echo(s, "s")
+        # Stopped: no more frame output. Whatever follows must come from Esc.
+        s.keys("Escape")
+        started = time.monotonic()
+        status = s.wait_exit()
+        took = time.monotonic() - started
+        text = s.output()
+    if status != 0:
+        fail("exit status %d after Esc" % status)
+    assert_help_first_once(text)
+    if len(text) != end:
+        fail("output after the last echo: %r" % text[end:])
+    print("Esc during the demo: status 0 after %.2f s, nothing printed" % took)
+
+
+def case_colours(args):
+    """Flat colours as the puzzle spins and the script turns it: the background and every
+    colour of this program's palette, and no colour of the other palette."""
+    wanted = PALETTE_COLOURS[args.palette]
+    forbidden = [c for c in ALL_COLOURS if c is not BACKGROUND and c not in wanted]
+    minimum = 200
+    best = {c.name: 0 for c in wanted}
+    shots = [0]
+    with Session(args.program) as s:
+        def all_seen():
+            picture = s.screenshot()
+            shots[0] += 1
+            if (picture.width, picture.height) != (800, 600):
+                fail("screenshot is %dx%d" % (picture.width, picture.height))
+            counts, unknown = classify(picture)
+            # No lighting: every pixel is the background or a face colour.
+            if unknown:
+                fail("%d pixels of no palette colour in shot %d" % (unknown, shots[0]))
+            for colour in forbidden:
+                if counts[colour.name]:
+                    fail("%d pixels of %s in shot %d" % (counts[colour.name], colour.name,
+                                                          shots[0]))
+            if counts[BACKGROUND.name] < picture.width * picture.height // 2:
+                fail("background covers only %d pixels" % counts[BACKGROUND.name])
+            for corner in ((0, 0), (799, 0), (0, 599), (799, 599)):
+                if not BACKGROUND.matches(picture.pixel(*corner)):
+                    fail("corner %r is %r, not the background" % (corner, picture.pixel(*corner)))
+            for colour in wanted:
+                best[colour.name] = max(best[colour.name], counts[colour.name])
+            return shots[0] >= 10 and all(n >= minimum for n in best.values())
+
+        wait_until("every palette colour in some screenshot (best counts so far: %r)" % best,
+                   all_seen, timeout=90, interval=0.1)
+    print("%d screenshots; largest pixel count per colour: %s" % (
+        shots[0], ", ".join("%s %d" % kv for kv in best.items())))
+
+
+def case_dump(args):
+    """Key o with messages on, after s and i: the starting position's dump, exactly."""
+    with Session(args.program) as s:
+        s.keys("j")
+        start = press_and_wait_echo(s, "s")
+        press_and_wait_echo(s, "i", start)
+        end = press_and_wait_echo(s, "o", start)
+        s.wait_text(START_DUMP, end)
+        s.keys("Escape")
+        status = s.wait_exit()
+        text = s.output()
+    if status != 0:
+        fail("exit status %d" % status)
+    assert_help_first_once(text)
+    expected = "Keyboard: 's'\nKeyboard: 'i'\nKeyboard: 'o'\n" + START_DUMP
+    got = text[start - len("Keyboard: 's'\n"):]
+    if got != expected:
+        fail("after s, i, o expected exactly\n%r\ngot\n%r" % (expected, got))
+    print("dump of the starting position matches (%d bytes)" % len(START_DUMP))
+
+
+def case_replay(args):
+    """Key v after i replays the script from its first entry: the first step reads and
+    reports the starting position and revolves; the whole script issues 60 moves."""
+    with Session(args.program) as s:
+        s.keys("j")
+        stop = press_and_wait_echo(s, "s")
+        before = s.output()[:stop]
+        seen = re.findall(r"^Action: (\d+) : ", before, re.M)
+        start = press_and_wait_echo(s, "i", stop)
+        start = press_and_wait_echo(s, "v", start)
+        head = s.wait_output("the first scripted step",
+                             lambda t: re.compile(r"CommandCube: Count (\d+) 3 \n").match(t, start))
+        count = int(head.group(1))
+        if seen and count != int(seen[-1]):
+            fail("replay starts at count %d, but the last move announced was %s"
+                 % (count, seen[-1]))
+        if not 0 <= count <= 60:
+            fail("count %d before the replay: the start-up script issues at most 60" % count)
+        first_step_end = "Action: %d : Revolve \n" % (count + 1)
+        s.wait_text(first_step_end, start)
+        # The script's end: entry 60, the 0, reports the layers and issues nothing.
+        s.wait_text("CommandCube: Count %d 0 \n" % (count + 60), start, timeout=180)
+        s.keys("Escape")
+        status = s.wait_exit()
+        text = s.output()
+    if status != 0:
+        fail("exit status %d" % status)
+    lines = text[start:].splitlines(keepends=True)
+    expected = [
+        "CommandCube: Count %d 3 \n" % count,
+        *START_LISTS.splitlines(keepends=True),
+        *START_SHAPES.splitlines(keepends=True),
+        None,  # the date-and-time stamp
+        "Command: Count %d\n" % count,
+        "Action: %d : Revolve \n" % (count + 1),
+        # The next entry, code 4, once the revolve has come to rest.
+        "CommandCube: Count %d 4 \n" % (count + 1),
+    ]
+    for i, want in enumerate(expected):
+        got = lines[i] if i < len(lines) else "<end of output>"
+        if want is None:
+            if not DATE_LINE.match(got.rstrip("\n")) or not got.endswith("\n"):
+                fail("line %d of the replay: expected a date-and-time stamp, got %r" % (i, got))
+        elif got != want:
+            fail("line %d of the replay: expected %r, got %r" % (i, want, got))
+    moves = re.findall(r"^Action: (\d+) : ", text[start:], re.M)
+    if [int(n) for n in moves] != list(range(count + 1, count + 61)):
+        fail("the replay announced moves %r, expected %d to %d" % (moves, count + 1, count + 60))
+    print("replay from count %d: first step exact, 60 moves announced in order" % count)
+
+
+def case_camera(args):
+    """Key c stops the spin and looks straight down onto the upper layer; key 1 then turns
+    the upper layer's outline counter-clockwise by 30 degrees and the picture settles."""
+    with Session(args.program) as s:
+        s.keys("s", "i", "y")  # the starting position, spinning about Y again
+        first = s.screenshot()
+        wait_until("the spin after y",
+                   lambda: s.screenshot().differing_pixels(first) > CHANGED)
+        s.keys("c")
+        top = s.stable_picture(tolerance=STILL_TOLERANCE)
+        counts, _ = classify(top)
+        fg = foreground(top)
+        grey_share = counts[LIGHT_GREY.name] / len(fg)
+        if grey_share < 0.9:
+            fail("top view: light grey is only %.1f%% of the puzzle (%r)" % (100 * grey_share,
+                                                                            counts))
+        if counts[GREEN.name]:
+            fail("top view shows %d green pixels: the bottom must be hidden" % counts[GREEN.name])
+        grey_before = top.mask(lambda r, g, b: LIGHT_GREY.matches((r, g, b)))
+        x0, y0, x1, y1 = bounding_box(grey_before)
+        # Four-fold symmetry about the axis: the centre of the picture of the caps.
+        centre = (sum(p[0] for p in grey_before) / len(grey_before),
+                  sum(p[1] for p in grey_before) / len(grey_before))
+
+        s.keys("1")
+        wait_until("the picture to change after key 1",
+                   lambda: s.screenshot().differing_pixels(top) > CHANGED)
+        turned = s.stable_picture(tolerance=STILL_TOLERANCE)
+        grey_after = turned.mask(lambda r, g, b: LIGHT_GREY.matches((r, g, b)))
+    # The caps turned by 30 degrees must lie on caps of the new picture, and the new
+    # picture's caps turned back on the old ones. The second share is lower: a turned
+    # upper layer uncovers corners of the bottom layer, whose upper faces are grey too.
+    scores = {angle: (covered(grey_before, grey_after, centre, angle),
+                      covered(grey_after, grey_before, centre, -angle))
+              for angle in (-30, 0, 30)}
+    print("top view: puzzle %dx%d px centred at (%.1f, %.1f), light grey %.1f%% of it"
+          % (x1 - x0 + 1, y1 - y0 + 1, centre[0], centre[1], 100 * grey_share))
+    for angle, (forward, back) in sorted(scores.items()):
+        print("  caps turned by %+d degrees: %.3f on the new caps, %.3f of them turned back"
+              % (angle, forward, back))
+    forward, back = scores[30]
+    if forward < 0.98 or back < 0.9:
+        fail("after key 1 the caps are not the first outline turned 30 degrees "
+             "counter-clockwise: %r" % scores)
+    for angle in (-30, 0):
+        if min(scores[angle]) > 0.9:
+            fail("the picture after key 1 fits the caps turned by %d degrees too: %r"
+                 % (angle, scores))
+
+
+def case_resize(args):
+    """Resizing: the vertical field of view is fixed, so the puzzle keeps its size in
+    pixels in a narrower window; a window of one pixel shows the middle line of the view;
+    the X server refuses a size of zero; back at 800 x 600 the picture is what it was."""
+    require_helper(args)
+    with Session(args.program) as s:
+        wide = start_position_still(s)
+        wide_fg = foreground(wide)
+        wide_box = bounding_box(wide_fg)
+
+        def resize_to(width, height):
+            s.resize(width, height)
+            wait_until("window size %dx%d" % (width, height),
+                       lambda: s.geometry()[:2] == (width, height))
+            picture = s.stable_picture(tolerance=STILL_TOLERANCE)
+            if (picture.width, picture.height) != (width, height):
+                fail("screenshot is %dx%d in a %dx%d window"
+                     % (picture.width, picture.height, width, height))
+            return picture
+
+        narrow = resize_to(400, 600)
+        narrow_box = bounding_box(foreground(narrow))
+
+        # A zero size never reaches the program: the X protocol forbids it.
+        refusals = []
+        for width, height in ((0, 600), (400, 0)):
+            result = s.x([args.xwindow_helper, "resize", s.window, str(width), str(height)],
+                         check=False)
+            if result.returncode != 3:
+                fail("resize to %dx%d: helper status %d, expected a refusal (%s)"
+                     % (width, height, result.returncode, result.stdout.strip()))
+            refusals.append("%dx%d %s" % (width, height, result.stdout.strip()))
+            s.assert_running()
+
+        # One pixel wide: the projection squeezes the whole view into the column through
+        # the middle, which the 800-wide picture has at x = 399 and 400.
+        column = resize_to(1, 600)
+        column_rows = {y for x, y in foreground(column)}
+        # One pixel high: the 40-degree field fills the one row and the width spreads the
+        # view across nearly 180 degrees, so the puzzle shrinks below a pixel. What is left
+        # is the cleared background: the frame was drawn at that size.
+        row = resize_to(400, 1)
+        row_bg = sum(1 for rgb in row.pixels() if BACKGROUND.matches(rgb))
+
+        back = resize_to(800, 600)
+        differing = back.differing_pixels(wide)
+        # Still drawing and taking keys after all that.
+        s.keys("1")
+        wait_until("the picture to change after key 1",
+                   lambda: s.screenshot().differing_pixels(back) > CHANGED)
+        s.keys("Escape")
+        status = s.wait_exit()
+
+    def size(box):
+        return box[2] - box[0] + 1, box[3] - box[1] + 1
+
+    (ww, wh), (nw, nh) = size(wide_box), size(narrow_box)
+    middle_rows = [{y for x, y in wide_fg if x == column_x} for column_x in (399, 400)]
+    print("puzzle %dx%d px in 800x600, %dx%d px in 400x600; %s" % (
+        ww, wh, nw, nh, "; ".join(refusals)))
+    print("1x600: %d puzzle rows (the 800-wide middle columns: %d, %d); 400x1: %d of 400 "
+          "pixels background; back at 800x600: %d pixels differ"
+          % (len(column_rows), len(middle_rows[0]), len(middle_rows[1]), row_bg, differing))
+    if abs(nh - wh) > 2 or abs(nw - ww) > 2:
+        fail("the puzzle changed size with the window width: %dx%d -> %dx%d" % (ww, wh, nw, nh))
+    centre_x = (narrow_box[0] + narrow_box[2]) / 2
+    if abs(centre_x - 199.5) > 3:
+        fail("in the 400-wide window the puzzle is centred at x = %.1f" % centre_x)
+    if min(len(column_rows ^ rows) for rows in middle_rows) > 4:
+        fail("the 1-pixel-wide window does not show the middle column of the view")
+    if row_bg != 400:
+        fail("the 1-pixel-high window is background in only %d of 400 pixels" % row_bg)
+    if differing > STILL_TOLERANCE:
+        fail("back at 800x600 the picture differs from before in %d pixels" % differing)
+    if status != 0:
+        fail("exit status %d" % status)
+
+
+def case_close(args):
+    """The window system closes the window (WM_DELETE_WINDOW): the program ends with
+    status 0 and everything it printed has reached the pipe."""
+    require_helper(args)
+    with Session(args.program) as s:
+        s.keys("j")
+        start = press_and_wait_echo(s, "s")
+        # No waiting for the output of these keys: it must be complete when the program
+        # has gone, however it went.
+        s.keys("i", "o")
+        s.x([args.xwindow_helper, "close", s.window])
+        status = s.wait_exit()
+        text = s.output()
+    if status != 0:
+        fail("exit status %d after WM_DELETE_WINDOW" % status)
+    expected = "Keyboard: 'i'\nKeyboard: 'o'\n" + START_DUMP
+    if text[start:] != expected:
+        fail("output after the window was closed: expected\n%r\ngot\n%r"
+             % (expected, text[start:]))
+    print("closed by WM_DELETE_WINDOW: status 0, dump complete")
+
+
+def case_soak(args):
+    """The demo for about two minutes: memory stays flat and frames keep coming. Memory
+    is sampled after a warm-up, so what is measured is growth, not first use."""
+    warm_up, run, interval = 20.0, 100.0, 5.0
+    bound_kib = 2048
+    progress = re.compile(r"^DemoUpdate: Frame (\d+) \( (\d+) - (\d{4}) \) Seed 0$", re.M)
+    with Session(args.program) as s:
+        s.keys("j", "d")
+        s.wait_output("the first demo progress line", progress.search)
+        began = time.monotonic()
+        # Warm-up: every phase of the demo once (each spin and speed combination draws
+        # through paths of its own in the GL library, whose first use costs pages), and
+        # at least warm_up seconds.
+        s.wait_output("a whole demo cycle", lambda t: "DemoUpdate Case 8400 \n" in t,
+                      timeout=240)
+        time.sleep(max(0.0, warm_up - (time.monotonic() - began)))
+        warm_up = time.monotonic() - began
+        samples = []  # (time, VmRSS KiB, progress lines, last FrameCount, DemoCycle)
+        began = time.monotonic()
+        while True:
+            s.assert_running()
+            text = s.output()
+            lines = progress.findall(text)
+            samples.append((time.monotonic(), s.vm_rss_kib(), len(lines), int(lines[-1][0]),
+                            int(lines[-1][1])))
+            if len(samples) > 1 and samples[-1][2] == samples[-2][2]:
+                fail("no demo progress line in %.1f s: frames stopped at FrameCount %d"
+                     % (samples[-1][0] - samples[-2][0], samples[-1][3]))
+            if time.monotonic() - began >= run:
+                break
+            time.sleep(interval)
+        s.keys("Escape")
+        status = s.wait_exit()
+    rss = [sample[1] for sample in samples]
+    cycles = samples[-1][4] - samples[0][4]
+    elapsed = samples[-1][0] - samples[0][0]
+    frames = samples[-1][3] - samples[0][3]
+    # The sanitizer build's resident size wanders by a MiB either way as its allocator
+    # recycles memory; a leak shows as the level rising between the two ends of the run.
+    ends = 5
+    growth = statistics.median(rss[-ends:]) - statistics.median(rss[:ends])
+    print("soak: %d samples over %.0f s after %.0f s warm-up; VmRSS first %d KiB, min %d, "
+          "max %d, last %d; growth (median of the last %d samples minus median of the "
+          "first %d) %d KiB (bound %d)"
+          % (len(samples), elapsed, warm_up, rss[0], min(rss), max(rss), rss[-1], ends,
+             ends, growth, bound_kib))
+    print("VmRSS KiB every %.0f s: %s" % (interval, " ".join(str(kib) for kib in rss)))
+    print("frame rate: %d frames in %.1f s = %.0f frames/s (%d demo cycles)"
+          % (frames, elapsed, frames / elapsed, cycles))
+    if growth > bound_kib:
+        fail("VmRSS grew by %d KiB during the demo" % growth)
+    if status != 0:
+        fail("exit status %d" % status)
+
+
+CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("case", choices=sorted(CASES))
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--palette", type=int, choices=(1, 2), required=True)
+    parser.add_argument("--xwindow-helper", default="")
+    args = parser.parse_args()
+    try:
+        CASES[args.case](args)
+    except DisplayTestError as error:
+        print("FAIL %s (%s): %s" % (args.case, args.program, error))
+        return 1
+    print("PASS %s (%s)" % (args.case, args.program))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,396 @@
+"""Runs one of the real programs in a window on a private X display and drives it.
+
+Python standard library only. The X tools come from Debian packages; a missing one is an
+error that names its package, never a silent skip.
+
+A Session owns everything it starts: an Xvfb server on a display number of its own (Xvfb
+picks a free one and reports it through -displayfd) and the program with its stdout and
+stderr on pipes. Leaving the session, by success or by exception, kills both.
+
+Nothing here sleeps in the hope that something has happened: every wait polls for a
+condition (a line in the output, a window state, a picture) and fails with a message when
+its time runs out. The limits are generous because the same tests run on slow machines and
+against the sanitizer build.
+"""
+
+import os
+import re
+import select
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+# Tool -> Debian package that provides it.
+TOOLS = {
+    "Xvfb": "xvfb",
+    "xdotool": "xdotool",
+    "import": "imagemagick",
+    "xwininfo": "x11-utils",
+}
+
+WINDOW_NAME = "Korvex"
+
+# Long enough for a 2-core machine running the sanitizer build.
+START_TIMEOUT = 60.0
+STEP_TIMEOUT = 30.0
+
+
+class DisplayTestError(AssertionError):
+    pass
+
+
+def fail(message):
+    raise DisplayTestError(message)
+
+
+def require_tools():
+    for tool, package in TOOLS.items():
+        if shutil.which(tool) is None:
+            fail("'%s' not found: install the Debian package %s" % (tool, package))
+
+
+def wait_until(what, condition, timeout=STEP_TIMEOUT, interval=0.05):
+    """Polls condition() until it returns a true value, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            fail("timed out after %.0f s waiting for %s" % (timeout, what))
+        time.sleep(interval)
+
+
+class OutputReader:
+    """Collects a pipe's bytes on a thread so that the program never blocks on it."""
+
+    def __init__(self, stream):
+        self._stream = stream
+        self._data = bytearray()
+        self._lock = threading.Lock()
+        self._closed = False
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+
+    def _run(self):
+        while True:
+            chunk = os.read(self._stream.fileno(), 65536)
+            if not chunk:
+                break
+            with self._lock:
+                self._data.extend(chunk)
+        with self._lock:
+            self._closed = True
+
+    def text(self):
+        with self._lock:
+            return bytes(self._data).decode("latin-1")
+
+    def closed(self):
+        with self._lock:
+            return self._closed
+
+    def join(self, timeout):
+        self._thread.join(timeout)
+
+
+class Picture:
+    """An RGB screenshot: width, height and a bytes object of 3 bytes per pixel."""
+
+    def __init__(self, width, height, rgb):
+        self.width = width
+        self.height = height
+        self.rgb = rgb
+
+    def pixel(self, x, y):
+        i = 3 * (y * self.width + x)
+        return self.rgb[i], self.rgb[i + 1], self.rgb[i + 2]
+
+    def pixels(self):
+        rgb = self.rgb
+        for i in range(0, len(rgb), 3):
+            yield rgb[i], rgb[i + 1], rgb[i + 2]
+
+    def count_colours(self):
+        """Histogram of exact colours (packed as 0xRRGGBB)."""
+        counts = {}
+        rgb = self.rgb
+        for i in range(0, len(rgb), 3):
+            key = (rgb[i] << 16) | (rgb[i + 1] << 8) | rgb[i + 2]
+            counts[key] = counts.get(key, 0) + 1
+        return counts
+
+    def mask(self, keep):
+        """Set of (x, y) whose colour satisfies keep(r, g, b)."""
+        result = set()
+        rgb = self.rgb
+        w = self.width
+        for i in range(0, len(rgb), 3):
+            if keep(rgb[i], rgb[i + 1], rgb[i + 2]):
+                p = i // 3
+                result.add((p % w, p // w))
+        return result
+
+    def differing_pixels(self, other):
+        if (self.width, self.height) != (other.width, other.height):
+            return self.width * self.height
+        a, b = self.rgb, other.rgb
+        return sum(1 for i in range(0, len(a), 3) if a[i:i + 3] != b[i:i + 3])
+
+
+def parse_ppm(data):
+    """Parses a binary PPM (P6, maxval 255) as written by ImageMagick."""
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            while data[pos:pos + 1] not in (b"\n", b""):
+                pos += 1
+            continue
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    pos += 1  # the single blank after maxval
+    if fields[0] != b"P6" or fields[3] != b"255":
+        fail("unexpected screenshot format: %r" % fields)
+    width, height = int(fields[1]), int(fields[2])
+    rgb = data[pos:pos + 3 * width * height]
+    if len(rgb) != 3 * width * height:
+        fail("screenshot truncated: %d of %d bytes" % (len(rgb), 3 * width * height))
+    return Picture(width, height, rgb)
+
+
+class Session:
+    """One Xvfb and one run of the program under test."""
+
+    def __init__(self, program, env_extra=None, screen="1024x768x24"):
+        require_tools()
+        if not os.access(program, os.X_OK):
+            fail("program not found or not executable: %s" % program)
+        self.program = program
+        self.screen = screen
+        self.env_extra = env_extra or {}
+        self.xvfb = None
+        self.proc = None
+        self.out = None
+        self.err = None
+        self.display = None
+        self.window = None
+        self.returncode = None
+
+    # --- lifetime ---------------------------------------------------------------------
+
+    def __enter__(self):
+        try:
+            self._start_xvfb()
+            self._print_renderer()
+            self._start_program()
+        except BaseException:
+            self.close()
+            raise
+        return self
+
+    def __exit__(self, exc_type, exc, tb):
+        self.close()
+        if exc_type is not None and self.err is not None:
+            sys.stdout.write("--- program stderr ---\n%s\n" % self.err.text()[-4000:])
+        return False
+
+    def _start_xvfb(self):
+        read_end, write_end = os.pipe()
+        # A file, not a pipe, for the server's messages: nobody reads them while it runs.
+        self.xvfb_log = tempfile.TemporaryFile()
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.xvfb_log)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + START_TIMEOUT
+        try:
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                ready, _, _ = select.select([read_end], [], [], max(left, 0))
+                if not ready:
+                    fail("Xvfb did not report a display number within %.0f s" % START_TIMEOUT)
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    self.xvfb.wait(timeout=STEP_TIMEOUT)
+                    self.xvfb_log.seek(0)
+                    fail("Xvfb ended before it reported a display: %s"
+                         % self.xvfb_log.read().decode(errors="replace").strip())
+                number += chunk
+        finally:
+            os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def _env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        env.update(self.env_extra)
+        return env
+
+    def _print_renderer(self):
+        if shutil.which("glxinfo") is None:
+            print("GL renderer: not shown (glxinfo missing: Debian package mesa-utils)")
+            return
+        result = subprocess.run(["glxinfo", "-B"], env=self._env(), capture_output=True,
+                                text=True, timeout=START_TIMEOUT)
+        match = re.search(r"^OpenGL renderer string: (.*)$", result.stdout, re.M)
+        print("GL renderer on %s: %s" % (self.display, match.group(1) if match else "unknown"))
+
+    def _start_program(self):
+        self.proc = subprocess.Popen([self.program], env=self._env(), stdin=subprocess.DEVNULL,
+                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.out = OutputReader(self.proc.stdout)
+        self.err = OutputReader(self.proc.stderr)
+        self.window = self._find_window()
+        # With no window manager the X server keeps the position that GLUT asks for when
+        # none is requested, (-1, -1): one row and one column would lie off the screen and
+        # be cut from every screenshot. Put the window fully on the screen.
+        self.x(["xdotool", "windowmove", "--sync", self.window, "0", "0"])
+        wait_until("the window at (0, 0)", lambda: self.position() == (0, 0))
+
+    def _find_window(self):
+        # --sync waits for the window itself; the outer limit keeps a program that never
+        # opens one from hanging the test.
+        try:
+            result = self.x(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                             WINDOW_NAME], timeout=START_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            fail("no visible window named %r within %.0f s; stderr: %s"
+                 % (WINDOW_NAME, START_TIMEOUT, self.err.text()[-2000:]))
+        ids = result.stdout.split()
+        if len(ids) != 1:
+            fail("expected one window, found %r" % ids)
+        return ids[0]
+
+    def close(self):
+        if self.proc is not None and self.proc.poll() is None:
+            self.proc.kill()
+        if self.proc is not None:
+            try:
+                self.returncode = self.proc.wait(timeout=STEP_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                pass
+            for reader in (self.out, self.err):
+                if reader is not None:
+                    reader.join(STEP_TIMEOUT)
+        if self.xvfb is not None and self.xvfb.poll() is None:
+            self.xvfb.send_signal(signal.SIGTERM)
+            try:
+                self.xvfb.wait(timeout=STEP_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                self.xvfb.kill()
+                self.xvfb.wait()
+        if self.xvfb is not None:
+            self.xvfb_log.close()
+
+    # --- X tools ----------------------------------------------------------------------
+
+    def x(self, argv, timeout=STEP_TIMEOUT, check=True):
+        result = subprocess.run(argv, env=self._env(), capture_output=True, timeout=timeout)
+        if check and result.returncode != 0:
+            fail("%s failed (%d): %s" % (" ".join(argv), result.returncode,
+                                         result.stderr.decode(errors="replace").strip()))
+        result.stdout = result.stdout.decode(errors="replace")
+        return result
+
+    def focus(self):
+        self.x(["xdotool", "windowfocus", "--sync", self.window])
+
+    def keys(self, *names):
+        """Real key presses through XTEST, to the focused window."""
+        self.assert_running()
+        self.focus()
+        self.x(["xdotool", "key", "--delay", "20"] + list(names))
+
+    def position(self):
+        info = self.x(["xwininfo", "-id", self.window]).stdout
+        return (int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1)),
+                int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1)))
+
+    def geometry(self):
+        info = self.x(["xwininfo", "-id", self.window]).stdout
+        width = int(re.search(r"^\s*Width: (\d+)$", info, re.M).group(1))
+        height = int(re.search(r"^\s*Height: (\d+)$", info, re.M).group(1))
+        state = re.search(r"^\s*Map State: (\w+)$", info, re.M).group(1)
+        return width, height, state
+
+    def resize(self, width, height):
+        # xdotool takes 0 for "keep this dimension"; sizes of zero need another client.
+        if width < 1 or height < 1:
+            fail("xdotool cannot ask for a size of %dx%d" % (width, height))
+        self.x(["xdotool", "windowsize", self.window, str(width), str(height)])
+
+    def screenshot(self):
+        self.assert_running()
+        result = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"], env=self._env(),
+                                capture_output=True, timeout=STEP_TIMEOUT)
+        if result.returncode != 0:
+            fail("import failed: %s" % result.stderr.decode(errors="replace").strip())
+        return parse_ppm(result.stdout)
+
+    def stable_picture(self, gap=1.0, tolerance=0, timeout=STEP_TIMEOUT):
+        """Waits for two screenshots `gap` seconds apart that differ in at most
+        `tolerance` pixels, and returns the second."""
+        previous = [self.screenshot()]
+
+        def settled():
+            time.sleep(gap)
+            current = self.screenshot()
+            same = previous[0].differing_pixels(current) <= tolerance
+            previous[0] = current
+            return current if same else None
+
+        return wait_until("a still picture", settled, timeout=timeout, interval=0)
+
+    # --- the program ------------------------------------------------------------------
+
+    def output(self):
+        return self.out.text()
+
+    def assert_running(self):
+        if self.proc.poll() is not None:
+            fail("the program ended unexpectedly with status %s; stderr: %s"
+                 % (self.proc.returncode, self.err.text()[-2000:]))
+
+    def wait_output(self, what, predicate, timeout=STEP_TIMEOUT):
+        def check():
+            text = self.output()
+            result = predicate(text)
+            if not result:
+                self.assert_running()
+            return result
+        return wait_until(what, check, timeout=timeout)
+
+    def wait_text(self, needle, start=0, timeout=STEP_TIMEOUT):
+        """Waits for needle to appear at or after offset start; returns the offset just
+        past it."""
+        def found(text):
+            i = text.find(needle, start)
+            return i + len(needle) if i >= 0 else None
+        return self.wait_output(repr(needle), found, timeout)
+
+    def wait_exit(self, timeout=STEP_TIMEOUT):
+        try:
+            self.returncode = self.proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            fail("the program did not end within %.0f s" % timeout)
+        self.out.join(STEP_TIMEOUT)
+        self.err.join(STEP_TIMEOUT)
+        return self.returncode
+
+    def vm_rss_kib(self):
+        with open("/proc/%d/status" % self.proc.pid) as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        fail("no VmRSS line for pid %d" % self.proc.pid)
