@@ -32,15 +32,15 @@ void DoAutoCube() {
         PrintStepBanner(line);
     }
 
-    static const AutomaticMove kMoveOfDraw[5] = {
-        AutomaticMove::Revolve, // unused: draw 0 moves nothing
+    // Draw 0 turns nothing; 1..4 pick a turn.
+    static const AutomaticMove kTurnOfDraw[4] = {
         AutomaticMove::RotateUpPlus,
         AutomaticMove::RotateUpMinus,
         AutomaticMove::RotateDownPlus,
         AutomaticMove::RotateDownMinus,
     };
     if (moveDraw != 0) {
-        IssueAutomaticMove(kMoveOfDraw[moveDraw]);
+        IssueAutomaticMove(kTurnOfDraw[moveDraw - 1]);
     }
     if (revolveDraw == 1) {
         IssueAutomaticMove(AutomaticMove::Revolve);
