@@ -101,8 +101,14 @@ void glPushMatrix() { RecordInts(GlCall::PushMatrix); }
 void glPopMatrix() { RecordInts(GlCall::PopMatrix); }
 void glBegin(GLenum mode) { RecordInts(GlCall::Begin, static_cast<long>(mode)); }
 void glEnd() { RecordInts(GlCall::End); }
-void glColor3f(GLfloat r, GLfloat g, GLfloat b) { RecordFloats(GlCall::Color, r, g, b); }
-void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { RecordFloats(GlCall::Vertex, x, y, z); }
+// The two calls of every face: while recording is off they return before any other work,
+// so a benchmark measures the program's own work and the bare cost of the calls.
+void glColor3f(GLfloat r, GLfloat g, GLfloat b) {
+    if (g_recording) RecordFloats(GlCall::Color, r, g, b);
+}
+void glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
+    if (g_recording) RecordFloats(GlCall::Vertex, x, y, z);
+}
 void glFlush() { RecordInts(GlCall::Flush); }
 void glMatrixMode(GLenum mode) { RecordInts(GlCall::MatrixMode, static_cast<long>(mode)); }
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
