@@ -93,6 +93,8 @@ void ResetCube() {
     }
 }
 
+namespace {
+
 // The placement turns. `Angle` is where the block's sector begins before the final
 // -15 degree turn of the whole puzzle; the new x and y are rounded to float.
 enum class CornerMap {
@@ -103,7 +105,7 @@ enum class CornerMap {
     ReflectCut,              // (x, y) -> (-x, y)
 };
 
-static void Place(CubeBlock& block, int wedgeAngle, int kiteAngle, CornerMap wedgeMap,
+void Place(CubeBlock& block, int wedgeAngle, int kiteAngle, CornerMap wedgeMap,
                   CornerMap kiteMap) {
     const bool kite = block.Type == 1;
     block.Angle = kite ? kiteAngle : wedgeAngle;
@@ -139,6 +141,8 @@ static void Place(CubeBlock& block, int wedgeAngle, int kiteAngle, CornerMap wed
         }
     }
 }
+
+} // namespace
 
 void CubeBlock::PlaceAt0() {
     Place(*this, 0, 210, CornerMap::QuarterCounterClockwise, CornerMap::ReflectMinusDiagonal);
