@@ -10,6 +10,7 @@ Exit status 0 when the case passes, 1 with a message when it fails.
 
 import argparse
 import math
+import os
 import re
 import statistics
 import sys
@@ -19,57 +20,10 @@ from korvex_display import DisplayTestError, Session, fail, wait_until
 
 # --- expected console text ----------------------------------------------------------------
 
-HELP_LINES = [
-    "\n",
-    "Title: Korvex\n",
-    "\n",
-    "Keyboard: \n",
-    "  \n",
-    "  > Demo Operation: \n",
-    "  d: Toggle: Demo Start / Stop\n",
-    "  \n",
-    "  > Auto Cube Operation: \n",
-    "  a: Toggle: Auto Start / Stop\n",
-    "  m: Speed: Max\n",
-    "  n: Speed: Mid\n",
-    "  b: Speed: Min\n",
-    "  q: Speed: Up\n",
-    "  w: Speed: Down\n",
-    "  s: Stop All Toggle\n",
-    "  l: Randome Seed Clear (Seed = Zero)\n",
-    "  k: Randome Seed Changed (Seed = Other)\n",
-    "  \n",
-    "  > Manual Operations: \n",
-    "  1: Rotate Upper (30 degree)\n",
-    "  2: Rotate Upper (-30 degree)\n",
-    "  3: [ Revolve ] \n",
-    "  4: Rotate Bottom (30 degree)\n",
-    "  5: Rotate Bottom (-30 degree)\n",
-    "  \n",
-    "  i: Reset Cube\n",
-    "  \n",
-    "  > View: \n",
-    "  x: Toggle: Camera Rotation (x-YZ)\n",
-    "  y: Toggle: Camera Rotation (y-XZ)\n",
-    "  z: Toggle: Camera Rotation (z-XY)\n",
-    "  t: Toggle: Camera Rotation (XYZ) \n",
-    "  c: Toggle: Camera Reset ( First Position ) \n",
-    "  \n",
-    "  > Help: \n",
-    "  h: Title and Help Message \n",
-    "  p: Dump Debug Print Messages \n",
-    "  o: Dump Debug Print Cube Infomation \n",
-    "  j: Print Key Messages \n",
-    "  \n",
-    "  \n",
-    # The three credit lines.
-    "  Korvex: a two-layer shape-shifting puzzle, turned and revolved.\n",
-    "  Written by the Korvex developers, 2026.\n",
-    "  Esc quits; keys T, X, Y and Z reverse the spins.\n",
-    "\n",
-    "\n",
-]
-HELP = "".join(HELP_LINES)
+# The help text exactly as the program prints it, shared with the logic tests.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
+                       "help_text.txt"), encoding="ascii", newline="") as _help:
+    HELP = _help.read()
 
 # The level lists of the starting position: wedge and kite alternating from slot 0 on
 # both layers, the upper layer holding blocks 0..7 and the bottom one 8..15.

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/frame.h"
@@ -24,71 +26,19 @@ protected:
 
 using ReshapeTest = KorvexTest;
 
-const char* const kFixedHelpLines[42] = {
-    "\n",
-    "Title: Korvex\n",
-    "\n",
-    "Keyboard: \n",
-    "  \n",
-    "  > Demo Operation: \n",
-    "  d: Toggle: Demo Start / Stop\n",
-    "  \n",
-    "  > Auto Cube Operation: \n",
-    "  a: Toggle: Auto Start / Stop\n",
-    "  m: Speed: Max\n",
-    "  n: Speed: Mid\n",
-    "  b: Speed: Min\n",
-    "  q: Speed: Up\n",
-    "  w: Speed: Down\n",
-    "  s: Stop All Toggle\n",
-    "  l: Randome Seed Clear (Seed = Zero)\n",
-    "  k: Randome Seed Changed (Seed = Other)\n",
-    "  \n",
-    "  > Manual Operations: \n",
-    "  1: Rotate Upper (30 degree)\n",
-    "  2: Rotate Upper (-30 degree)\n",
-    "  3: [ Revolve ] \n",
-    "  4: Rotate Bottom (30 degree)\n",
-    "  5: Rotate Bottom (-30 degree)\n",
-    "  \n",
-    "  i: Reset Cube\n",
-    "  \n",
-    "  > View: \n",
-    "  x: Toggle: Camera Rotation (x-YZ)\n",
-    "  y: Toggle: Camera Rotation (y-XZ)\n",
-    "  z: Toggle: Camera Rotation (z-XY)\n",
-    "  t: Toggle: Camera Rotation (XYZ) \n",
-    "  c: Toggle: Camera Reset ( First Position ) \n",
-    "  \n",
-    "  > Help: \n",
-    "  h: Title and Help Message \n",
-    "  p: Dump Debug Print Messages \n",
-    "  o: Dump Debug Print Cube Infomation \n",
-    "  j: Print Key Messages \n",
-    "  \n",
-    "  \n",
-};
+// The help text exactly as the program prints it: the fixed key help, our three credit
+// lines and the two empty lines that close it. The same file serves the window tests.
+std::string ExpectedHelpText() {
+    std::ifstream in(KORVEX_FIXTURES_DIR "/help_text.txt", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
-// Checks the whole help text: the fixed lines exactly, three credit lines of any
-// wording, then two empty lines.
 void ExpectHelpText(const std::string& text) {
-    std::string fixed;
-    for (const char* line : kFixedHelpLines) fixed += line;
-    ASSERT_EQ(text.substr(0, fixed.size()), fixed);
-    const std::string tail = text.substr(fixed.size());
-    ASSERT_GE(tail.size(), 2u);
-    ASSERT_EQ(tail.substr(tail.size() - 2), "\n\n") << tail;
-    const std::string credits = tail.substr(0, tail.size() - 2);
-    int lines = 0;
-    std::size_t start = 0;
-    while (start < credits.size()) {
-        const std::size_t end = credits.find('\n', start);
-        ASSERT_NE(end, std::string::npos) << "a credit line without its newline: " << credits;
-        EXPECT_GT(end, start) << "an empty credit line";
-        ++lines;
-        start = end + 1;
-    }
-    EXPECT_EQ(lines, 3) << credits;
+    const std::string expected = ExpectedHelpText();
+    ASSERT_FALSE(expected.empty()) << "fixture help_text.txt not found";
+    EXPECT_EQ(text, expected);
 }
 
 char g_arg0[] = "vantrel";
