@@ -47,10 +47,27 @@ char g_arg2[] = ":7";
 
 } // namespace
 
+namespace {
+
+// Whether the puzzle stood in its starting position when the first callback was
+// registered: the kite of column 0 starts at bearing 30 with its shape built.
+bool g_resetBeforeCallbacks = false;
+void NoteResetAtFirstCallback(const GlEvent& event) {
+    if (event.call == GlCall::GlutDisplayFunc) {
+        g_resetBeforeCallbacks = Blocks[1][0].Angle == 30 && Blocks[1][0].Unit == 1.0f;
+    }
+}
+
+} // namespace
+
 TEST_F(StartUpTest, SetsUpGlutAndGlThenResetsAndRegistersTheCallbacks) {
     ASSERT_EQ(Blocks[1][0].Angle, 0) << "the table is as loaded";
     char* argv[] = {g_arg0, g_arg1, g_arg2, nullptr};
+    g_resetBeforeCallbacks = false;
+    gl_recorder::SetObserver(NoteResetAtFirstCallback);
     const std::string out = CaptureOutput([&] { InitApplication(3, argv); });
+    gl_recorder::SetObserver(nullptr);
+    EXPECT_TRUE(g_resetBeforeCallbacks) << "the reset must come before the callbacks";
 
     struct Want {
         GlCall call;

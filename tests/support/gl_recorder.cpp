@@ -11,6 +11,7 @@ GlEvent g_events[gl_recorder::kCapacity];
 std::size_t g_size = 0;
 std::size_t g_dropped = 0;
 bool g_recording = true;
+void (*g_observer)(const GlEvent&) = nullptr;
 
 GlEvent* Append(GlCall call) {
     if (!g_recording) {
@@ -23,6 +24,9 @@ GlEvent* Append(GlCall call) {
     GlEvent& e = g_events[g_size++];
     e = GlEvent{};
     e.call = call;
+    if (g_observer != nullptr) {
+        g_observer(e); // sees the call, before its arguments are filled in
+    }
     return &e;
 }
 
@@ -60,6 +64,8 @@ void Clear() {
 }
 
 void SetRecording(bool on) { g_recording = on; }
+
+void SetObserver(void (*observer)(const GlEvent& event)) { g_observer = observer; }
 
 std::size_t Size() { return g_size; }
 

@@ -34,4 +34,8 @@ const GlEvent& At(std::size_t index);
 std::size_t CountOf(GlCall call);
 const char* Name(GlCall call);
 
+// Called with every event as it is recorded (nullptr: none), so a test can look at the
+// program's state at the moment of a call.
+void SetObserver(void (*observer)(const GlEvent& event));
+
 } // namespace gl_recorder

@@ -74,6 +74,7 @@ void RestoreLoadState() {
         for (int c = 0; c < kColumns; ++c) Blocks[r][c] = g_loadBlocks.rows[r][c];
     std::srand(1); // the generator's default sequence
     gl_recorder::SetRecording(true);
+    gl_recorder::SetObserver(nullptr);
     gl_recorder::Clear();
 }
 
