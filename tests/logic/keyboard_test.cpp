@@ -29,33 +29,14 @@ namespace {
 using KeyboardTest = KorvexTest;
 using KeyboardDeathTest = KorvexTest;
 
-#define KORVEX_KEY_GLOBALS(X)                                                              \
-    X(CamSpinXYZ) X(CamSpinX) X(CamSpinY) X(CamSpinZ) X(CamAngleXYZ) X(CamAngleX)          \
-    X(CamAngleY) X(CamAngleZ) X(CamStepXYZ) X(CamStepX) X(CamStepY) X(CamStepZ)            \
-    X(BobValue) X(BobStep) X(RotateSpeed) X(PendingSpeed) X(SpeedIndex) X(CommandOn)      \
-    X(CommandIndex) X(AutoOn) X(DemoOn) X(DemoFrame) X(DemoCycle) X(FrameCount)           \
-    X(ActionCount) X(AutoCount) X(Seed) X(MarkCursor) X(DebugPrint) X(KeyMessages)
-
-struct Globals {
-#define KORVEX_FIELD(name) decltype(::name) name;
-    KORVEX_KEY_GLOBALS(KORVEX_FIELD)
-#undef KORVEX_FIELD
-};
-
-Globals ReadGlobals() {
-    Globals g;
-#define KORVEX_READ(name) g.name = ::name;
-    KORVEX_KEY_GLOBALS(KORVEX_READ)
-#undef KORVEX_READ
-    return g;
-}
+using Globals = GlobalValues;
 
 ::testing::AssertionResult SameGlobals(const Globals& actual, const Globals& expected) {
     std::ostringstream diff;
 #define KORVEX_COMPARE(name)                                                               \
     if (!(actual.name == expected.name))                                                   \
         diff << " " #name " is " << +actual.name << ", expected " << +expected.name << ";";
-    KORVEX_KEY_GLOBALS(KORVEX_COMPARE)
+    KORVEX_FOR_EACH_GLOBAL(KORVEX_COMPARE)
 #undef KORVEX_COMPARE
     if (diff.str().empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << diff.str();

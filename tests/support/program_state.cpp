@@ -12,39 +12,9 @@
 
 namespace {
 
-// Every global of app/globals.h, copied by value.
-struct GlobalState {
-    bool CamSpinXYZ, CamSpinX, CamSpinY, CamSpinZ;
-    float CamAngleXYZ, CamAngleX, CamAngleY, CamAngleZ;
-    float CamStepXYZ, CamStepX, CamStepY, CamStepZ;
-    float BobValue, BobStep;
-    int32_t RotateSpeed, PendingSpeed, SpeedIndex;
-    bool CommandOn;
-    int32_t CommandIndex;
-    bool AutoOn, DemoOn;
-    int32_t DemoFrame, DemoCycle;
-    int32_t FrameCount, ActionCount, AutoCount, Seed, MarkCursor;
-    bool DebugPrint, KeyMessages;
-};
-
-#define KORVEX_EACH_GLOBAL(X)                                                           \
-    X(CamSpinXYZ) X(CamSpinX) X(CamSpinY) X(CamSpinZ) X(CamAngleXYZ) X(CamAngleX)       \
-    X(CamAngleY) X(CamAngleZ) X(CamStepXYZ) X(CamStepX) X(CamStepY) X(CamStepZ)         \
-    X(BobValue) X(BobStep) X(RotateSpeed) X(PendingSpeed) X(SpeedIndex) X(CommandOn)   \
-    X(CommandIndex) X(AutoOn) X(DemoOn) X(DemoFrame) X(DemoCycle) X(FrameCount)        \
-    X(ActionCount) X(AutoCount) X(Seed) X(MarkCursor) X(DebugPrint) X(KeyMessages)
-
-GlobalState Capture() {
-    GlobalState s;
-#define KORVEX_SAVE(name) s.name = ::name;
-    KORVEX_EACH_GLOBAL(KORVEX_SAVE)
-#undef KORVEX_SAVE
-    return s;
-}
-
 // Dynamic initialisation runs after the constant initialisation of every global and of
 // the block table, and before main: these are the load-time values.
-const GlobalState g_loadGlobals = Capture();
+const GlobalValues g_loadGlobals = ReadGlobals();
 
 struct BlockTable {
     CubeBlock rows[kRows][kColumns] = {
@@ -66,9 +36,17 @@ const BlockTable g_loadBlocks = CaptureBlocks();
 
 } // namespace
 
+GlobalValues ReadGlobals() {
+    GlobalValues values;
+#define KORVEX_READ(name) values.name = ::name;
+    KORVEX_FOR_EACH_GLOBAL(KORVEX_READ)
+#undef KORVEX_READ
+    return values;
+}
+
 void RestoreLoadState() {
 #define KORVEX_RESTORE(name) ::name = g_loadGlobals.name;
-    KORVEX_EACH_GLOBAL(KORVEX_RESTORE)
+    KORVEX_FOR_EACH_GLOBAL(KORVEX_RESTORE)
 #undef KORVEX_RESTORE
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) Blocks[r][c] = g_loadBlocks.rows[r][c];

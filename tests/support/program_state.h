@@ -5,6 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include "app/globals.h"
+
+// Every global of app/globals.h, for code that must visit them all (X is a macro taking
+// one name). A global added there must be added here too.
+#define KORVEX_FOR_EACH_GLOBAL(X)                                                       \
+    X(CamSpinXYZ) X(CamSpinX) X(CamSpinY) X(CamSpinZ) X(CamAngleXYZ) X(CamAngleX)       \
+    X(CamAngleY) X(CamAngleZ) X(CamStepXYZ) X(CamStepX) X(CamStepY) X(CamStepZ)         \
+    X(BobValue) X(BobStep) X(RotateSpeed) X(PendingSpeed) X(SpeedIndex) X(CommandOn)   \
+    X(CommandIndex) X(AutoOn) X(DemoOn) X(DemoFrame) X(DemoCycle) X(FrameCount)        \
+    X(ActionCount) X(AutoCount) X(Seed) X(MarkCursor) X(DebugPrint) X(KeyMessages)
+
+// A copy of every global's value.
+struct GlobalValues {
+#define KORVEX_GLOBAL_FIELD(name) decltype(::name) name;
+    KORVEX_FOR_EACH_GLOBAL(KORVEX_GLOBAL_FIELD)
+#undef KORVEX_GLOBAL_FIELD
+};
+
+GlobalValues ReadGlobals();
+
 // Every global and the block table back to their load-time values, and the random
 // generator back to its default sequence.
 void RestoreLoadState();
