@@ -2,13 +2,10 @@
 //
 // There is no clock: every spin, move and demo phase is counted in frames. The picture
 // drawn in a call shows the blocks before this call's moves and animation step.
-#include <GL/glut.h>
-
-#include <cstdio>
-#include <stdio_ext.h>
-
 #include "app/frame.h"
+#include "app/gl_headers.h"
 #include "app/globals.h"
+#include "app/platform.h"
 #include "automation/auto_mode.h"
 #include "automation/command_script.h"
 #include "automation/demo.h"
@@ -84,8 +81,6 @@ void DisplayFrame() {
 
     // Whatever this frame printed reaches a pipe now, not when a buffer fills; a frame
     // that printed nothing skips the call.
-    if (__fpending(stdout) != 0) {
-        std::fflush(stdout);
-    }
+    FlushPrintedOutput();
     glutSwapBuffers();
 }

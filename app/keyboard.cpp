@@ -9,6 +9,7 @@
 #include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/demo.h"
+#include "automation/random_numbers.h"
 #include "diagnostics/dump.h"
 #include "model/marking.h"
 #include "model/reset.h"
@@ -91,14 +92,14 @@ void ActOnKey(unsigned char key) {
         break;
     case 'j': KeyMessages = !KeyMessages; break;
     case 'k':
-        std::srand(static_cast<unsigned>(std::time(nullptr)));
-        Seed = std::rand();
-        std::srand(static_cast<unsigned>(Seed));
+        SeedRandomNumbers(static_cast<uint32_t>(std::time(nullptr)));
+        Seed = DrawRandomNumber();
+        SeedRandomNumbers(static_cast<uint32_t>(Seed));
         PrintSeedMessage();
         break;
     case 'l':
         Seed = 0;
-        std::srand(0);
+        SeedRandomNumbers(0);
         PrintSeedMessage();
         break;
     case 'm': ChooseSpeed(5); break;

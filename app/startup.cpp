@@ -3,10 +3,8 @@
 // GLUT backend: display, idle, reshape and keyboard callbacks only. No special keys,
 // mouse, timers or menus, and nothing requests a redisplay: the idle callback alone
 // keeps frames coming. GLUT reports a missing display and ends the program itself.
-#include <GL/glu.h>
-#include <GL/glut.h>
-
 #include "app/frame.h"
+#include "app/gl_headers.h"
 #include "app/keyboard.h"
 #include "app/startup.h"
 #include "model/reset.h"

@@ -1,15 +1,15 @@
-// auto_mode.cpp -- random moves from the standard generator, reported like the script's
+// auto_mode.cpp -- random moves from Korvex's own generator, reported like the script's
 //
 // Two draws per step: the move (0 none, 1..4 the four layer turns) and the revolve
 // (0 or 1). After a turn the revolve is refused, since the cube is already moving, but
 // it is counted and announced all the same.
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/globals.h"
 #include "automation/auto_mode.h"
 #include "automation/layer_report.h"
 #include "automation/move_messages.h"
+#include "automation/random_numbers.h"
 #include "model/cube_block.h"
 
 void DoAutoCube() {
@@ -18,9 +18,9 @@ void DoAutoCube() {
     }
     ReportLayers();
 
-    const int moveDraw = std::rand() % 5;
+    const int moveDraw = DrawRandomNumber() % 5;
     CountUp(AutoCount);
-    const int revolveDraw = std::rand() % 2;
+    const int revolveDraw = DrawRandomNumber() % 2;
     CountUp(AutoCount);
 
     if (KeyMessages) {

@@ -3,13 +3,16 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/platform.h"
 #include "automation/date_time.h"
 
 void PrintDateTime() {
     const std::time_t now = std::time(nullptr);
     static_assert(sizeof(now) == sizeof(int64_t), "a 64-bit calendar time");
     std::tm local = {};
-    localtime_r(&now, &local);
+    if (!ReadLocalTime(now, local)) {
+        local = {}; // a time the C library cannot break down prints as zeros
+    }
     std::printf("%04d/%02d/%02d (%d) ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
                 local.tm_wday + 1);
     std::printf("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);

@@ -2,8 +2,7 @@
 //
 // Only glColor3f and glVertex3f are called here, inside the batch the frame step opened.
 // Nothing is cached between frames: the corners are where the blocks are.
-#include <GL/gl.h>
-
+#include "app/gl_headers.h"
 #include "app/globals.h"
 #include "model/cube_block.h"
 #include "model/drawing.h"

@@ -6,6 +6,9 @@
 // them: no fused multiply-add, no vectorising that skips the float conversions.
 #pragma once
 
+// π to the last bit of a double (M_PI is POSIX, not standard C++).
+constexpr double kPi = 3.14159265358979323846;
+
 struct TurnFactors {
     float c; // cos of the angle, rounded to float
     float s; // sin of the angle, rounded to float

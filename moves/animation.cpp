@@ -89,7 +89,7 @@ void CubeBlock::StepRotate(int degrees) {
         State.bMove = false;
         State.bAnim = false;
         State.DoRotate = false;
-        const double r = static_cast<double>(State.TargetRotateAngle) * M_PI / 180.0;
+        const double r = static_cast<double>(State.TargetRotateAngle) * kPi / 180.0;
         const double c = std::cos(r);
         const double s = std::sin(r);
         for (int i = 0; i < corners; ++i) {

@@ -24,8 +24,10 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "automation/demo.h"
+#include "automation/random_numbers.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
+#include "model/vertex_turn.h"
 #include "tests/fuzz/puzzle_checks.h"
 #include "tests/support/gl_recorder.h"
 
@@ -83,7 +85,7 @@ struct Soak {
                     if (radius == 0.0) continue;
                     const double bearing = BearingOf(v.x, v.y);
                     const double off = bearing - 30.0 * std::round(bearing / 30.0);
-                    snapRadii.Add(radius * std::cos(off * M_PI / 180.0));
+                    snapRadii.Add(radius * std::cos(off * kPi / 180.0));
                 }
     }
 
@@ -128,7 +130,7 @@ struct Soak {
 bool RunSoak(const char* name, long frames) {
     Soak soak;
     soak.LearnReset(); // also the starting position of this run
-    std::srand(1);
+    SeedRandomNumbers(1);
     CommandOn = false;
     AutoOn = false;
     DemoOn = false;

@@ -7,6 +7,7 @@
 
 #include "app/globals.h"
 #include "model/cube_block.h"
+#include "model/vertex_turn.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr double kAxisRadius = 1e-9;
 } // namespace
 
 double BearingOf(double x, double y) {
-    double b = std::atan2(x, y) * 180.0 / M_PI;
+    double b = std::atan2(x, y) * 180.0 / kPi;
     if (b < 0.0) b += 360.0;
     if (b >= 360.0) b -= 360.0;
     return b;

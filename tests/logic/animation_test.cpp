@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "model/cube_block.h"
+#include "model/vertex_turn.h"
 #include "moves/animation.h"
 #include "moves/revolve.h"
 #include "moves/rotation.h"
@@ -193,7 +194,7 @@ TEST_F(AnimationTest, LastStepReseatsCornersFromWhereTheMotionBegan) {
             if (upper) DoActionCubeRotateUp(degrees);
             else DoActionCubeRotateBottom(degrees);
             ASSERT_EQ(AnimateUntilRest(), 16);
-            const double r = static_cast<double>(static_cast<float>(degrees)) * M_PI / 180.0;
+            const double r = static_cast<double>(static_cast<float>(degrees)) * kPi / 180.0;
             const double c = std::cos(r);
             const double s = std::sin(r);
             for (int row = 0; row < kRows; ++row) {
@@ -255,14 +256,14 @@ TEST_F(AnimationTest, StepsBeforeTheEndAreSinglePrecisionTurns) {
     }
     // One step is not the double turn: the float rounding is in force.
     double dx = start.x, dy = start.y;
-    const double r2 = 2.0 * M_PI / 180.0;
+    const double r2 = 2.0 * kPi / 180.0;
     const double once = dx * std::cos(r2) - dy * std::sin(r2);
     double fx = start.x, fy = start.y;
     FloatTurn(2, fx, fy);
     EXPECT_NE(fx, once);
     AnimateCube();
     ASSERT_FALSE(IsCubeMoving());
-    const double r30 = 30.0 * M_PI / 180.0;
+    const double r30 = 30.0 * kPi / 180.0;
     EXPECT_EQ(Blocks[1][0].Vertex[4].x, start.x * std::cos(r30) - start.y * std::sin(r30));
 
     // Revolve at speed 2: each step turns (y, z) by 2 degrees about x in single precision.

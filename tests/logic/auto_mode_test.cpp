@@ -11,6 +11,7 @@
 #include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/auto_mode.h"
+#include "automation/random_numbers.h"
 #include "model/cube_block.h"
 #include "moves/revolve.h"
 #include "moves/rotation.h"
@@ -28,9 +29,9 @@ using AutoModeTest = KorvexTest;
 // `revolve` (modulo 2); found at run time, since every library has its own sequence.
 unsigned SeedForDraws(int move, int revolve) {
     for (unsigned seed = 1; seed < 1000000; ++seed) {
-        std::srand(seed);
-        const int first = std::rand() % 5;
-        const int second = std::rand() % 2;
+        SeedRandomNumbers(seed);
+        const int first = DrawRandomNumber() % 5;
+        const int second = DrawRandomNumber() % 2;
         if (first == move && second == revolve) return seed;
     }
     ADD_FAILURE() << "no seed gives draws " << move << " and " << revolve;
@@ -58,9 +59,9 @@ int CountBlocks(bool (*test)(const CubeBlock&)) {
 TEST_F(AutoModeTest, BusyFrameDrawsNothingAndPrintsNothing) {
     KeyboardInput('1', 0, 0);
     ASSERT_TRUE(IsCubeMoving());
-    std::srand(777);
-    const int reference[2] = {std::rand(), std::rand()};
-    std::srand(777);
+    SeedRandomNumbers(777);
+    const int reference[2] = {DrawRandomNumber(), DrawRandomNumber()};
+    SeedRandomNumbers(777);
     KeyMessages = true;
     DebugPrint = true;
     AutoOn = true;
@@ -68,8 +69,8 @@ TEST_F(AutoModeTest, BusyFrameDrawsNothingAndPrintsNothing) {
     EXPECT_EQ(AutoCount, 0);
     EXPECT_EQ(ActionCount, 0);
     // The generator has not moved on: its next values are the first of the sequence.
-    EXPECT_EQ(std::rand(), reference[0]);
-    EXPECT_EQ(std::rand(), reference[1]);
+    EXPECT_EQ(DrawRandomNumber(), reference[0]);
+    EXPECT_EQ(DrawRandomNumber(), reference[1]);
 }
 
 namespace {
@@ -106,7 +107,7 @@ class AutoDrawTable : public AutoModeTest, public ::testing::WithParamInterface<
 TEST_P(AutoDrawTable, OneStepReportsDrawsAndMovesInOrder) {
     const DrawCase& c = GetParam();
     const unsigned seed = SeedForDraws(c.move, c.revolve);
-    std::srand(seed);
+    SeedRandomNumbers(seed);
     Seed = static_cast<int32_t>(seed);
     KeyMessages = true;
     DebugPrint = true;
@@ -169,7 +170,7 @@ TEST_F(AutoModeTest, NoStampWhenNoShapeIsRecognised) {
     builder.Lay(0, "wwkkwkwk");
     builder.Lay(1, "kwwkkwkw");
     ASSERT_TRUE(builder.UsedAllBlocks());
-    std::srand(SeedForDraws(0, 0));
+    SeedRandomNumbers(SeedForDraws(0, 0));
     KeyMessages = true;
     int stamps = -1;
     const std::string out = MaskStamps(CaptureOutput([] { DoAutoCube(); }), &stamps);

@@ -1,7 +1,7 @@
 // frame_step_test.cpp -- one call of the frame step: GL calls, camera, counters, turn order
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "app/gl_headers.h"
 
 #include <climits>
 #include <cmath>

@@ -15,6 +15,7 @@
 #include "app/frame.h"
 #include "app/globals.h"
 #include "app/keyboard.h"
+#include "automation/random_numbers.h"
 #include "diagnostics/dump.h"
 #include "model/cube_block.h"
 #include "model/marking.h"
@@ -289,23 +290,23 @@ TEST_F(KeyboardTest, SeedKeysReseedTheGenerator) {
     const std::time_t after = std::time(nullptr);
     const int seed = Seed;
     std::vector<int> drawn;
-    for (int i = 0; i < 5; ++i) drawn.push_back(std::rand());
+    for (int i = 0; i < 5; ++i) drawn.push_back(DrawRandomNumber());
     bool fromClock = false;
     for (std::time_t t = before; t <= after; ++t) {
-        std::srand(static_cast<unsigned>(t));
-        fromClock = fromClock || std::rand() == seed;
+        SeedRandomNumbers(static_cast<uint32_t>(t));
+        fromClock = fromClock || DrawRandomNumber() == seed;
     }
     EXPECT_TRUE(fromClock) << "Seed " << seed;
-    std::srand(static_cast<unsigned>(seed));
-    for (int value : drawn) EXPECT_EQ(std::rand(), value);
+    SeedRandomNumbers(static_cast<uint32_t>(seed));
+    for (int value : drawn) EXPECT_EQ(DrawRandomNumber(), value);
 
     KeyMessages = true;
     EXPECT_EQ(Press('l'), "Keyboard: 'l'\nSeed Changed: Seed = 0\n");
     EXPECT_EQ(Seed, 0);
     drawn.clear();
-    for (int i = 0; i < 5; ++i) drawn.push_back(std::rand());
-    std::srand(0);
-    for (int value : drawn) EXPECT_EQ(std::rand(), value);
+    for (int i = 0; i < 5; ++i) drawn.push_back(DrawRandomNumber());
+    SeedRandomNumbers(0);
+    for (int value : drawn) EXPECT_EQ(DrawRandomNumber(), value);
 }
 
 TEST_F(KeyboardTest, CameraResetIsNotTheStartUpView) {

@@ -13,6 +13,7 @@
 
 #include "app/globals.h"
 #include "model/cube_block.h"
+#include "model/vertex_turn.h"
 #include "moves/animation.h"
 #include "tests/support/program_state.h"
 
@@ -97,7 +98,7 @@ inline void UseSpeed(int speed) {
 
 // Bearing in degrees from +y towards +x, in [0, 360).
 inline double BearingOf(const Vec3& v) {
-    double b = std::atan2(v.x, v.y) * 180.0 / M_PI;
+    double b = std::atan2(v.x, v.y) * 180.0 / kPi;
     return b < 0 ? b + 360.0 : b;
 }
 

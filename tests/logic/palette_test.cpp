@@ -9,6 +9,7 @@
 
 #include "model/cube_block.h"
 #include "model/drawing.h"
+#include "model/vertex_turn.h"
 #include "tests/logic/face_log.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/program_state.h"
@@ -109,7 +110,7 @@ TEST_F(PaletteTest, EachSideCapAndCutFaceShowsItsPaletteColour) {
             nx = -nx;
             ny = -ny;
         }
-        double bearing = std::atan2(nx, ny) * 180.0 / M_PI;
+        double bearing = std::atan2(nx, ny) * 180.0 / kPi;
         if (bearing < 0) bearing += 360.0;
         int side = -1;
         for (int s = 0; s < 4; ++s)

@@ -10,6 +10,7 @@
 #include "app/globals.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
+#include "model/vertex_turn.h"
 #include "moves/revolve.h"
 #include "moves/rotation.h"
 #include "tests/support/program_state.h"
@@ -20,7 +21,7 @@ using ResetTest = KorvexTest;
 
 // Bearing in degrees from +y towards +x, in [0, 360).
 double BearingOf(const Vec3& v) {
-    double b = std::atan2(v.x, v.y) * 180.0 / M_PI;
+    double b = std::atan2(v.x, v.y) * 180.0 / kPi;
     return b < 0 ? b + 360.0 : b;
 }
 

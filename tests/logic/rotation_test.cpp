@@ -8,6 +8,7 @@
 
 #include "app/globals.h"
 #include "model/cube_block.h"
+#include "model/vertex_turn.h"
 #include "moves/animation.h"
 #include "moves/revolve.h"
 #include "moves/rotation.h"
@@ -149,7 +150,7 @@ TEST_F(RotationTest, TurnsByOtherWholeSlotCountsEndInPlace) {
             layer.turn(degrees);
             ASSERT_TRUE(IsCubeMoving());
             EXPECT_EQ(AnimateUntilRest(), 16);
-            const double a = degrees * M_PI / 180.0;
+            const double a = degrees * kPi / 180.0;
             for (int r = 0; r < kRows; ++r) {
                 for (int c = 0; c < kColumns; ++c) {
                     const CubeBlock& b = Blocks[r][c];

@@ -1,7 +1,7 @@
 // startup_test.cpp -- the start-up sequence, the help text and the projection
 #include <gtest/gtest.h>
 
-#include <GL/gl.h>
+#include "app/gl_headers.h"
 
 #include <cstring>
 #include <fstream>

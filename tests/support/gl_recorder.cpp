@@ -1,9 +1,7 @@
 // gl_recorder.cpp -- recording definitions of the GL, GLU and GLUT entry points
 #include "tests/support/gl_recorder.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-#include <GL/glut.h>
+#include "app/gl_headers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // program_state.cpp -- a copy of the global state taken before any test runs
 #include "tests/support/program_state.h"
 
-#include <cstdlib>
 
 #include "app/frame.h"
 #include "app/globals.h"
+#include "automation/random_numbers.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
 #include "moves/animation.h"
@@ -50,7 +50,7 @@ void RestoreLoadState() {
 #undef KORVEX_RESTORE
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) Blocks[r][c] = g_loadBlocks.rows[r][c];
-    std::srand(1); // the generator's default sequence
+    SeedRandomNumbers(1); // the generator's default sequence
     gl_recorder::SetRecording(true);
     gl_recorder::SetObserver(nullptr);
     gl_recorder::Clear();

@@ -1,0 +1,30 @@
+// platform.h -- the few C library calls that differ between Linux, Windows and macOS
+#pragma once
+
+#include <cstdio>
+#include <ctime>
+
+#if defined(__GLIBC__)
+#include <stdio_ext.h>
+#endif
+
+// Hands whatever standard output holds to the pipe or terminal now. glibc can tell an
+// empty buffer cheaply, so a frame that printed nothing skips the call; other C libraries'
+// fflush of an empty buffer makes no system call either.
+inline void FlushPrintedOutput() {
+#if defined(__GLIBC__)
+    if (__fpending(stdout) == 0) {
+        return;
+    }
+#endif
+    std::fflush(stdout);
+}
+
+// The local calendar fields of `when`; false if the C library cannot break it down.
+inline bool ReadLocalTime(std::time_t when, std::tm& local) {
+#if defined(_WIN32)
+    return localtime_s(&local, &when) == 0;
+#else
+    return localtime_r(&when, &local) != nullptr;
+#endif
+}
