@@ -3,11 +3,11 @@
 // Keyboard only: no special keys, no mouse, no modifiers. A move key pressed while the
 // cube moves is dropped by the move itself. Codes outside the table do nothing at all.
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "app/globals.h"
 #include "app/keyboard.h"
+#include "app/platform.h"
 #include "automation/demo.h"
 #include "automation/random_numbers.h"
 #include "diagnostics/dump.h"
@@ -55,7 +55,7 @@ bool IsEchoedKey(unsigned char key) {
 void ActOnKey(unsigned char key) {
     switch (key) {
     case kEscape:
-        std::exit(0);
+        EndProgram(0);
     case '1': DoActionCubeRotateUp(30); break;
     case '2': DoActionCubeRotateUp(-30); break;
     case '3': DoActionCubeRevolve(); break;

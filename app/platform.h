@@ -28,3 +28,23 @@ inline bool ReadLocalTime(std::time_t when, std::tm& local) {
     return localtime_r(&when, &local) != nullptr;
 #endif
 }
+
+// The two ends that the browser build does its own way (app/platform_web.h): there the
+// page's loop has to stop and hear the status, and the C library's 32-bit time_t would
+// give wrong dates after 2038.
+#if defined(__EMSCRIPTEN__)
+#include "app/platform_web.h"
+#else
+#include <cstdint>
+#include <cstdlib>
+
+// Ends the program at once with `status`.
+[[noreturn]] inline void EndProgram(int status) { std::exit(status); }
+
+// The local calendar fields of the current time; false if the C library cannot tell them.
+inline bool ReadLocalNow(std::tm& local) {
+    const std::time_t now = std::time(nullptr);
+    static_assert(sizeof(now) == sizeof(int64_t), "a 64-bit calendar time");
+    return ReadLocalTime(now, local);
+}
+#endif

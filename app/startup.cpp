@@ -2,10 +2,12 @@
 //
 // GLUT backend: display, idle, reshape and keyboard callbacks only. No special keys,
 // mouse, timers or menus, and nothing requests a redisplay: the idle callback alone
-// keeps frames coming. GLUT reports a missing display and ends the program itself.
+// keeps frames coming. GLUT reports a missing display and ends the program itself. In the
+// browser the frame step runs once per animation frame and the page hands over the keys
+// (app/platform_gl.h).
 #include "app/frame.h"
-#include "app/gl_headers.h"
 #include "app/keyboard.h"
+#include "app/platform_gl.h"
 #include "app/startup.h"
 #include "model/reset.h"
 
@@ -33,8 +35,8 @@ void InitApplication(int argc, char** argv) {
 
     glutDisplayFunc(DisplayFrame);
     glutReshapeFunc(ReshapeWindow);
-    glutKeyboardFunc(KeyboardInput);
-    glutIdleFunc(DisplayFrame);
+    RegisterKeyboard(KeyboardInput);
+    RegisterFrameStep(DisplayFrame);
     glutMainLoop();
 }
 

@@ -1,5 +1,4 @@
 // date_time.cpp -- local calendar time, weekday counted from 1 = Sunday
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -7,10 +6,8 @@
 #include "automation/date_time.h"
 
 void PrintDateTime() {
-    const std::time_t now = std::time(nullptr);
-    static_assert(sizeof(now) == sizeof(int64_t), "a 64-bit calendar time");
     std::tm local = {};
-    if (!ReadLocalTime(now, local)) {
+    if (!ReadLocalNow(local)) {
         local = {}; // a time the C library cannot break down prints as zeros
     }
     std::printf("%04d/%02d/%02d (%d) ", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,

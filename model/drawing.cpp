@@ -1,9 +1,10 @@
 // drawing.cpp -- the 88 faces of a frame: five per wedge, six per kite
 //
-// Only glColor3f and glVertex3f are called here, inside the batch the frame step opened.
-// Nothing is cached between frames: the corners are where the blocks are.
-#include "app/gl_headers.h"
+// Only glColor3f and glVertex3f are called here, inside the batch the frame step opened
+// (in the browser a colour before every vertex: app/platform_gl.h). Nothing is cached
+// between frames: the corners are where the blocks are.
 #include "app/globals.h"
+#include "app/platform_gl.h"
 #include "model/cube_block.h"
 #include "model/drawing.h"
 
@@ -45,8 +46,11 @@ void EmitFaces(const CubeBlock& block, const Face (&faces)[N]) {
         const Color& color = block.FaceColor[face.slot];
         glColor3f(color.r, color.g, color.b);
 #pragma GCC unroll 4
-        for (int corner : face.corners) {
-            const Vec3& v = block.Vertex[corner];
+        for (int i = 0; i < 4; ++i) {
+            if (!kGlKeepsCurrentColour && i > 0) {
+                glColor3f(color.r, color.g, color.b);
+            }
+            const Vec3& v = block.Vertex[face.corners[i]];
             glVertex3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
         }
     }

@@ -1,0 +1,41 @@
+# web.cmake -- the browser build (emcmake): both programs as WebAssembly and the page
+#
+# Included by the top CMakeLists.txt instead of finding the desktop's GL when EMSCRIPTEN is
+# set. Emscripten brings GLUT and an emulation of immediate-mode GL; the stand-in targets
+# below carry its link settings, so the programs are defined exactly as on the desktop and
+# finished here once they exist. The tests and benchmarks need a desktop and are left out.
+
+set(KORVEX_TESTS OFF CACHE BOOL "Build the tests" FORCE)
+set(KORVEX_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
+set(BUILD_TESTING OFF CACHE BOOL "Build the tests" FORCE)
+
+add_library(OpenGL::GL INTERFACE IMPORTED)
+add_library(OpenGL::GLU INTERFACE IMPORTED)
+add_library(GLUT::GLUT INTERFACE IMPORTED)
+target_link_options(GLUT::GLUT INTERFACE "SHELL:-s LEGACY_GL_EMULATION=1")
+
+set(KORVEX_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# Per program: the page's key entry, one factory function per program (createVantrel,
+# createVantrelB) so that the page can start either, and again after Esc.
+function(korvex_finish_web_program name factory)
+  target_sources(${name} PRIVATE ${KORVEX_WEB_DIR}/key_entry.cpp)
+  set_target_properties(${name} PROPERTIES SUFFIX ".js")
+  target_link_options(${name} PRIVATE
+    "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
+    "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey"
+    "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js")
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KORVEX_WEB_DIR}/stdout_bytes.js)
+endfunction()
+
+function(korvex_finish_web)
+  korvex_finish_web_program(vantrel createVantrel)
+  korvex_finish_web_program(vantrel-b createVantrelB)
+  # The page beside the programs: the whole folder is the site, nothing is fetched from
+  # elsewhere.
+  foreach(file index.html korvex_page.js korvex_page.css)
+    configure_file(${KORVEX_WEB_DIR}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvex_finish_web)
