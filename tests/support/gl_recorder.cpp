@@ -1,5 +1,7 @@
-// gl_recorder.cpp -- recording definitions of the GL, GLU and GLUT entry points
+// gl_recorder.cpp -- recording definitions of the GL, GLU and GLUT entry points (and the window class)
 #include "tests/support/gl_recorder.h"
+
+#include "app/window_class.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -88,7 +90,7 @@ const char* Name(GlCall call) {
         "Perspective", "Enable", "ClearColor", "BlendFunc", "PolygonMode", "GlutInit",
         "GlutInitDisplayMode", "GlutInitWindowSize", "GlutCreateWindow", "GlutDisplayFunc",
         "GlutReshapeFunc", "GlutKeyboardFunc", "GlutIdleFunc", "GlutMainLoop",
-        "GlutSwapBuffers",
+        "GlutSwapBuffers", "NameWindowClass",
     };
     return kNames[static_cast<int>(call)];
 }
@@ -165,3 +167,11 @@ void glutMainLoop() { RecordInts(GlCall::GlutMainLoop); }
 void glutSwapBuffers() { RecordInts(GlCall::GlutSwapBuffers); }
 
 } // extern "C"
+
+// The window system's part of start-up, recorded like the GLUT calls around it.
+void NameWindowClass(const char* instanceName, const char* className) {
+    if (GlEvent* e = Append(GlCall::NameWindowClass)) {
+        e->pointer = instanceName;
+        e->pointer2 = className;
+    }
+}
