@@ -111,6 +111,19 @@ file(CREATE_LINK vantrel.6${korvex_man_suffix} ${korvex_out}/vantrel-b.6${korvex
      SYMBOLIC)
 
 install(TARGETS vantrel vantrel-b RUNTIME DESTINATION ${KORVEX_INSTALL_GAMESDIR})
+# A stripped install (cmake --install --strip, and the package) also drops the compiler's
+# version notes, as Debian's own packaging tools do.
+if(CMAKE_OBJCOPY)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      foreach(program vantrel vantrel-b)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+          --remove-section=.note
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KORVEX_INSTALL_GAMESDIR}/\${program}\"
+          COMMAND_ERROR_IS_FATAL ANY)
+      endforeach()
+    endif()")
+endif()
 install(FILES ${korvex_out}/vantrel.desktop ${korvex_out}/vantrel-b.desktop
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
 foreach(size 48 128 256)
