@@ -18,12 +18,6 @@ set(KORVEX_PACKAGE_MAINTAINER "The Korvex developers <developers@korvex.invalid>
 set(KORVEX_SCREENSHOT_URL "" CACHE STRING
     "Web folder that serves docs/vantrel.png and docs/vantrel-b.png, for the metainfo")
 
-if(IS_ABSOLUTE "${KORVEX_INSTALL_GAMESDIR}")
-  set(KORVEX_GAMES_FULL_DIR "${KORVEX_INSTALL_GAMESDIR}")
-else()
-  set(KORVEX_GAMES_FULL_DIR "${CMAKE_INSTALL_PREFIX}/${KORVEX_INSTALL_GAMESDIR}")
-endif()
-set(KORVEX_DOC_DIR "${CMAKE_INSTALL_FULL_DATAROOTDIR}/doc/korvex")
 
 # The release date comes from the newest changelog entry, which must be this version's.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/changelog korvex_changelog)
@@ -76,9 +70,6 @@ else()
 endif()
 
 set(korvex_out ${PROJECT_BINARY_DIR}/packaging)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel.desktop.in ${korvex_out}/vantrel.desktop @ONLY)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel-b.desktop.in ${korvex_out}/vantrel-b.desktop
-               @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/org.korvex.korvex.metainfo.xml.in
                ${korvex_out}/org.korvex.korvex.metainfo.xml @ONLY)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/vantrel.6.in ${korvex_out}/vantrel.6 @ONLY)
@@ -124,8 +115,26 @@ if(CMAKE_OBJCOPY)
       endforeach()
     endif()")
 endif()
-install(FILES ${korvex_out}/vantrel.desktop ${korvex_out}/vantrel-b.desktop
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/applications)
+# The menu entries start the programs by their full path, which is known only when
+# installing: `cmake --install --prefix` and CPack choose the prefix then.
+if(IS_ABSOLUTE "${KORVEX_INSTALL_GAMESDIR}")
+  set(korvex_games_at_install "${KORVEX_INSTALL_GAMESDIR}")
+else()
+  set(korvex_games_at_install "\${CMAKE_INSTALL_PREFIX}/${KORVEX_INSTALL_GAMESDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_DATAROOTDIR}")
+  set(korvex_entries_at_install "${CMAKE_INSTALL_DATAROOTDIR}/applications")
+else()
+  set(korvex_entries_at_install "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications")
+endif()
+foreach(program vantrel vantrel-b)
+  install(CODE "
+    set(KORVEX_GAMES_FULL_DIR \"${korvex_games_at_install}\")
+    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/${program}.desktop.in\"
+                   \"${korvex_out}/install/${program}.desktop\" @ONLY)
+    file(INSTALL \"${korvex_out}/install/${program}.desktop\"
+         DESTINATION \"${korvex_entries_at_install}\")")
+endforeach()
 foreach(size 48 128 256)
   install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${size}/vantrel.png
                 ${CMAKE_CURRENT_LIST_DIR}/icons/${size}/vantrel-b.png
