@@ -176,9 +176,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVEX_PACKAGE_MAINTAINER}")
-# The first line is the synopsis; the rest is the long description, at most 80 columns.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "3-D viewer and simulator of a shape-shifting puzzle
-Korvex shows a two-layer shape-shifting puzzle in an OpenGL window and lets
+# The synopsis is the project's description; the long one keeps within 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Korvex shows a two-layer shape-shifting puzzle in an OpenGL window and lets
 you turn it from the keyboard. Sixteen blocks, eight wedges and eight kites,
 stand in an upper and a bottom layer of twelve slots each. A layer turns by
 30 degrees either way; the right half revolves by 180 degrees whenever no
