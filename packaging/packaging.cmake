@@ -30,7 +30,8 @@ if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
                       "is ${PROJECT_VERSION}: add an entry for ${PROJECT_VERSION}")
 endif()
 foreach(line IN LISTS korvex_changelog)
-  if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  set(date_pattern "[A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+  if(line MATCHES "^ -- .*  ${date_pattern}")
     set(korvex_day ${CMAKE_MATCH_1})
     set(korvex_month_name ${CMAKE_MATCH_2})
     set(korvex_year ${CMAKE_MATCH_3})
@@ -125,7 +126,8 @@ endif()
 if(IS_ABSOLUTE "${CMAKE_INSTALL_DATAROOTDIR}")
   set(korvex_entries_at_install "${CMAKE_INSTALL_DATAROOTDIR}/applications")
 else()
-  set(korvex_entries_at_install "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications")
+  set(korvex_entries_at_install
+      "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications")
 endif()
 foreach(program vantrel vantrel-b)
   install(CODE "
@@ -178,7 +180,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KORVEX_PACKAGE_MAINTAINER}")
 # The synopsis is the project's description; the long one keeps within 80 columns.
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Korvex shows a two-layer shape-shifting puzzle in an OpenGL window and lets
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+"Korvex shows a two-layer shape-shifting puzzle in an OpenGL window and lets
 you turn it from the keyboard. Sixteen blocks, eight wedges and eight kites,
 stand in an upper and a bottom layer of twelve slots each. A layer turns by
 30 degrees either way; the right half revolves by 180 degrees whenever no

@@ -117,7 +117,8 @@ TEST(CommandLineTest, HelpNamesTheOptionsThePaletteAndTheManualPage) {
     std::size_t start = 0;
     while (start < out.size()) {
         const std::size_t end = out.find('\n', start);
-        EXPECT_LE(end - start, 79u) << "line too long for a terminal: " << out.substr(start, end - start);
+        EXPECT_LE(end - start, 79u)
+            << "line too long for a terminal: " << out.substr(start, end - start);
         start = end + 1;
     }
 }

@@ -1,4 +1,4 @@
-// gl_recorder.cpp -- recording definitions of the GL, GLU and GLUT entry points (and the window class)
+// gl_recorder.cpp -- recording definitions of the GL, GLU, GLUT and window-class entry points
 #include "tests/support/gl_recorder.h"
 
 #include "app/window_class.h"
