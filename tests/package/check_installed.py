@@ -1,7 +1,7 @@
-"""Checks the installed programs as a user meets them: the menu entries, the programs on
-their installed path without a display (--help, --version, the error without one), and a
-real run of each in a window on a private Xvfb display (help text first, the window's
-title and class, Esc ends it with status 0).
+"""Checks the installed programs as a user meets them: the menu entries and the metainfo
+that lists them, the programs on their installed path without a display (--help,
+--version, the error without one), and a real run of each in a window on a private Xvfb
+display (help text first, the window's title and class, Esc ends it with status 0).
 
     python3 check_installed.py --prefix /usr --games-dir /usr/games --version 1.0.0
         --help-text tests/fixtures/help_text.txt
@@ -14,6 +14,7 @@ import configparser
 import os
 import subprocess
 import sys
+import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "display"))
 import korvex_display  # noqa: E402
@@ -61,6 +62,20 @@ def check_menu(prefix, games_dir):
         check(os.path.isfile(icon_file), "the icon %s is installed in hicolor" % icon)
         check(entry.get("StartupWMClass") == window_class,
               "%s names the window class %s" % (entry_name, window_class))
+
+
+def check_metainfo(prefix, version):
+    """The software centre's view: the launchables name the installed menu entries."""
+    path = os.path.join(prefix, "share", "metainfo", "org.korvex.korvex.metainfo.xml")
+    component = ElementTree.parse(path).getroot()
+    launchables = sorted(l.text for l in component.findall("launchable"))
+    check(launchables == sorted(entry for entry, _, _ in PROGRAMS.values()),
+          "the metainfo launches %s" % ", ".join(launchables))
+    for entry in launchables:
+        check(os.path.isfile(os.path.join(prefix, "share", "applications", entry)),
+              "launchable %s is installed" % entry)
+    releases = [r.get("version") for r in component.iter("release")]
+    check(releases[:1] == [version], "the newest release in the metainfo is %s" % releases[:1])
 
 
 def run_without_display(argv):
@@ -120,6 +135,7 @@ def main():
         help_text = f.read().decode("latin-1")
 
     check_menu(args.prefix, args.games_dir)
+    check_metainfo(args.prefix, args.version)
     check_command_line(args.games_dir, args.version)
     check_window(args.games_dir, help_text)
     if failures:
