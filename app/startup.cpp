@@ -9,19 +9,16 @@
 #include "app/keyboard.h"
 #include "app/platform_gl.h"
 #include "app/startup.h"
+#include "app/window_class.h"
+#include "model/palette.h"
 #include "model/reset.h"
-
-namespace {
-
-const char kCaption[] = "Korvex - a two-layer shape-shifting puzzle";
-
-} // namespace
 
 void InitApplication(int argc, char** argv) {
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(800, 600);
-    glutCreateWindow(kCaption);
+    glutCreateWindow(WindowCaption);
+    NameWindowClass(ProgramName, WindowClass);
 
     glEnable(GL_DEPTH_TEST);
     glClearColor(0.1f, 0.1f, 0.1f, 0.0f);

@@ -1,4 +1,4 @@
-// palette.cpp -- the colour table chosen at build time by VANTREL_PALETTE
+// palette.cpp -- the colour table and the program's name, chosen at build time by VANTREL_PALETTE
 #include "model/palette.h"
 
 #ifndef VANTREL_PALETTE
@@ -16,6 +16,10 @@ const Color Palette[kColorSlots] = {
     {1.0f, 0.72f, 0.13f}, // side facing bearing 285
     {1.0f, 0.72f, 0.13f}, // cut faces
 };
+const char ProgramName[] = "vantrel";
+const char WindowCaption[] = "Korvex";
+const char WindowClass[] = "Vantrel";
+const char PaletteSummary[] = "amber sides";
 #elif VANTREL_PALETTE == 2
 // Each side its own colour; dark grey cut faces.
 const Color Palette[kColorSlots] = {
@@ -27,6 +31,10 @@ const Color Palette[kColorSlots] = {
     {0.0f, 0.0f, 0.8f}, // side facing bearing 285: blue
     {0.3f, 0.3f, 0.3f}, // cut faces: dark grey
 };
+const char ProgramName[] = "vantrel-b";
+const char WindowCaption[] = "Korvex (four colours)";
+const char WindowClass[] = "Vantrel-b";
+const char PaletteSummary[] = "red, pink, yellow and blue sides";
 #else
 #error "VANTREL_PALETTE must be 1 or 2"
 #endif

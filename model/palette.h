@@ -8,3 +8,11 @@
 
 // Colour slots 0..6 of a freshly built block (see ColorSlot).
 extern const Color Palette[kColorSlots];
+
+// Who this build is, so that the two programs tell themselves apart in --help and
+// --version, in the window caption and in the window class a desktop matches against
+// the menu entry (StartupWMClass). Built from the same switch as the colours.
+extern const char ProgramName[];    // the installed command
+extern const char WindowCaption[];  // the window title, the same as the menu entry's name
+extern const char WindowClass[];    // the class part of WM_CLASS
+extern const char PaletteSummary[]; // what the palette looks like, for --help

@@ -78,6 +78,7 @@ TEST_F(StartUpTest, SetsUpGlutAndGlThenResetsAndRegistersTheCallbacks) {
         {GlCall::GlutInitDisplayMode, 18, 0},
         {GlCall::GlutInitWindowSize, 800, 600},
         {GlCall::GlutCreateWindow, 0, 0},
+        {GlCall::NameWindowClass, 0, 0},
         {GlCall::Enable, GL_DEPTH_TEST, 0},
         {GlCall::ClearColor, 0, 0},
         {GlCall::Enable, GL_POINT_SMOOTH, 0},
@@ -98,19 +99,33 @@ TEST_F(StartUpTest, SetsUpGlutAndGlThenResetsAndRegistersTheCallbacks) {
         EXPECT_EQ(e.i[1], kSequence[k].i1) << "event " << k << " " << gl_recorder::Name(e.call);
     }
     EXPECT_EQ(gl_recorder::At(0).pointer, static_cast<const void*>(argv));
+    // The caption and the window class tell the two programs apart, and the class is
+    // the one their desktop entries name as StartupWMClass.
     const char* caption = static_cast<const char*>(gl_recorder::At(3).pointer);
     ASSERT_NE(caption, nullptr);
-    EXPECT_GT(std::strlen(caption), 0u);
-    const GlEvent& clear = gl_recorder::At(5);
+    const char* instance = static_cast<const char*>(gl_recorder::At(4).pointer);
+    const char* windowClass = static_cast<const char*>(gl_recorder::At(4).pointer2);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_NE(windowClass, nullptr);
+#if KORVEX_TEST_PALETTE == 1
+    EXPECT_STREQ(caption, "Korvex");
+    EXPECT_STREQ(instance, "vantrel");
+    EXPECT_STREQ(windowClass, "Vantrel");
+#else
+    EXPECT_STREQ(caption, "Korvex (four colours)");
+    EXPECT_STREQ(instance, "vantrel-b");
+    EXPECT_STREQ(windowClass, "Vantrel-b");
+#endif
+    const GlEvent& clear = gl_recorder::At(6);
     EXPECT_EQ(clear.f[0], static_cast<double>(0.1f));
     EXPECT_EQ(clear.f[1], static_cast<double>(0.1f));
     EXPECT_EQ(clear.f[2], static_cast<double>(0.1f));
     EXPECT_EQ(clear.f[3], 0.0);
     const void* display = reinterpret_cast<const void*>(&DisplayFrame);
-    EXPECT_EQ(gl_recorder::At(10).pointer, display);
-    EXPECT_EQ(gl_recorder::At(11).pointer, reinterpret_cast<const void*>(&ReshapeWindow));
-    EXPECT_EQ(gl_recorder::At(12).pointer, reinterpret_cast<const void*>(&KeyboardInput));
-    EXPECT_EQ(gl_recorder::At(13).pointer, display);
+    EXPECT_EQ(gl_recorder::At(11).pointer, display);
+    EXPECT_EQ(gl_recorder::At(12).pointer, reinterpret_cast<const void*>(&ReshapeWindow));
+    EXPECT_EQ(gl_recorder::At(13).pointer, reinterpret_cast<const void*>(&KeyboardInput));
+    EXPECT_EQ(gl_recorder::At(14).pointer, display);
 
     // Nothing but the help text is printed, and the cube stands in its starting position.
     ExpectHelpText(out);

@@ -1,7 +1,8 @@
-// gl_recorder.cpp -- recording definitions of the GL, GLU and GLUT entry points
+// gl_recorder.cpp -- recording definitions of the GL, GLU, GLUT and window-class entry points
 #include "tests/support/gl_recorder.h"
 
 #include "app/gl_headers.h"
+#include "app/window_class.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ const char* Name(GlCall call) {
         "Perspective", "Enable", "ClearColor", "BlendFunc", "PolygonMode", "GlutInit",
         "GlutInitDisplayMode", "GlutInitWindowSize", "GlutCreateWindow", "GlutDisplayFunc",
         "GlutReshapeFunc", "GlutKeyboardFunc", "GlutIdleFunc", "GlutMainLoop",
-        "GlutSwapBuffers",
+        "GlutSwapBuffers", "NameWindowClass",
     };
     return kNames[static_cast<int>(call)];
 }
@@ -163,3 +164,11 @@ void glutMainLoop() { RecordInts(GlCall::GlutMainLoop); }
 void glutSwapBuffers() { RecordInts(GlCall::GlutSwapBuffers); }
 
 } // extern "C"
+
+// The window system's part of start-up, recorded like the GLUT calls around it.
+void NameWindowClass(const char* instanceName, const char* className) {
+    if (GlEvent* e = Append(GlCall::NameWindowClass)) {
+        e->pointer = instanceName;
+        e->pointer2 = className;
+    }
+}

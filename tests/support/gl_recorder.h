@@ -1,4 +1,4 @@
-// gl_recorder.h -- a stand-in for the GL, GLU and GLUT calls the program makes
+// gl_recorder.h -- a stand-in for the GL, GLU, GLUT and window-class calls the program makes
 //
 // The test programs link this instead of the real libraries: every call is appended to
 // a fixed-size log (no allocation), so tests can check order and arguments without a
@@ -12,14 +12,15 @@ enum class GlCall {
     Vertex, Flush, MatrixMode, Viewport, PointSize, Perspective, Enable, ClearColor,
     BlendFunc, PolygonMode, GlutInit, GlutInitDisplayMode, GlutInitWindowSize,
     GlutCreateWindow, GlutDisplayFunc, GlutReshapeFunc, GlutKeyboardFunc, GlutIdleFunc,
-    GlutMainLoop, GlutSwapBuffers,
+    GlutMainLoop, GlutSwapBuffers, NameWindowClass,
 };
 
 struct GlEvent {
     GlCall call;
     double f[4];         // float or double arguments, in order
     long i[4];           // integer and enum arguments, in order
-    const void* pointer; // callback or caption
+    const void* pointer; // callback, caption or window class
+    const void* pointer2; // the second name of NameWindowClass
 };
 
 namespace gl_recorder {

@@ -1,0 +1,124 @@
+// command_line_test.cpp -- --help and --version are answered; every other line goes to GLUT
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/version.h"
+#include "tests/support/gl_recorder.h"
+#include "tests/support/program_state.h"
+
+namespace {
+
+#if KORVEX_TEST_PALETTE == 1
+const std::string kProgram = "vantrel";
+#else
+const std::string kProgram = "vantrel-b";
+#endif
+
+enum class Answer { None, Help, Version };
+
+struct Outcome {
+    bool answered;
+    std::string out;
+};
+
+Outcome AnswerWith(std::vector<std::string> args) {
+    args.insert(args.begin(), "/usr/games/" + kProgram);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    Outcome o{};
+    o.out = CaptureOutput([&] {
+        o.answered = AnswerCommandLine(static_cast<int>(args.size()), argv.data());
+    });
+    return o;
+}
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+} // namespace
+
+TEST(CommandLineTest, AnswersOnlyItsTwoOptionsAndLeavesEverythingElseToGlut) {
+    struct Case {
+        std::vector<std::string> args;
+        Answer answer;
+    };
+    const Case kCases[] = {
+        {{}, Answer::None},
+        {{"--help"}, Answer::Help},
+        {{"--version"}, Answer::Version},
+        {{"-display", ":0", "--help"}, Answer::Help},
+        {{"-iconic", "--version"}, Answer::Version},
+        {{"--version", "--help"}, Answer::Version}, // the first one counts
+        {{"-display", "--help"}, Answer::None},     // a display of that name
+        {{"-geometry", "--version"}, Answer::None}, // a geometry of that name
+        {{"-help"}, Answer::None},
+        {{"--helpme"}, Answer::None},
+        {{"-version"}, Answer::None},
+        {{"-display", ":7", "-indirect", "-gldebug"}, Answer::None},
+    };
+    for (const Case& c : kCases) {
+        std::string line;
+        for (const std::string& a : c.args) line += " " + a;
+        SCOPED_TRACE("args:" + line);
+        gl_recorder::Clear();
+        const Outcome o = AnswerWith(c.args);
+        EXPECT_EQ(gl_recorder::Size(), 0u) << "no GL or GLUT call before the answer";
+        switch (c.answer) {
+        case Answer::None:
+            EXPECT_FALSE(o.answered);
+            EXPECT_EQ(o.out, "");
+            break;
+        case Answer::Help:
+            EXPECT_TRUE(o.answered);
+            EXPECT_EQ(FirstLine(o.out), "Usage: " + kProgram + " [GLUT option]...");
+            break;
+        case Answer::Version:
+            EXPECT_TRUE(o.answered);
+            EXPECT_EQ(FirstLine(o.out), kProgram + " (Korvex) " + KORVEX_VERSION);
+            break;
+        }
+    }
+}
+
+TEST(CommandLineTest, VersionIsThreeNumbersAndNamesTheLicence) {
+    const std::string version = KORVEX_VERSION;
+    int dots = 0;
+    for (char ch : version) {
+        if (ch == '.') {
+            ++dots;
+        } else {
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(ch))) << version;
+        }
+    }
+    EXPECT_EQ(dots, 2) << version;
+    const std::string out = AnswerWith({"--version"}).out;
+    EXPECT_NE(out.find("the Korvex developers"), std::string::npos) << out;
+    EXPECT_NE(out.find("MIT"), std::string::npos) << out;
+}
+
+TEST(CommandLineTest, HelpNamesTheOptionsThePaletteAndTheManualPage) {
+    const std::string out = AnswerWith({"--help"}).out;
+    for (const std::string& needle :
+         {std::string("--help"), std::string("--version"), std::string("-display DISPLAY"),
+          std::string("-indirect"), std::string("Esc quits"), kProgram + "(6)",
+          std::string("Korvex ") + KORVEX_VERSION}) {
+        EXPECT_NE(out.find(needle), std::string::npos) << needle << " missing from:\n" << out;
+    }
+#if KORVEX_TEST_PALETTE == 1
+    EXPECT_NE(out.find("amber sides"), std::string::npos) << out;
+#else
+    EXPECT_NE(out.find("red, pink, yellow and blue sides"), std::string::npos) << out;
+#endif
+    ASSERT_EQ(out.back(), '\n');
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = out.find('\n', start);
+        EXPECT_LE(end - start, 79u)
+            << "line too long for a terminal: " << out.substr(start, end - start);
+        start = end + 1;
+    }
+}
