@@ -103,11 +103,12 @@ def check_window(session, palette):
     status = session.wait_exit(timeout=60)
     if status != 0:
         fail("exit status %d after Esc" % status)
-    text = normalised(session.output())
+    raw = session.output()
+    text = normalised(raw)
     if text != HELP:
         fail("with messages off the output must be the help text alone; after it came %r"
              % text[len(HELP):][:2000])
-    return shots[0], best
+    return shots[0], best, "CR LF" if "\r\n" in raw else "LF"
 
 
 def main():
@@ -126,15 +127,15 @@ def main():
             make_prefix(os.path.abspath(args.wine_run), os.path.abspath(args.prefix))
             try:
                 with Session(launcher) as session:
-                    shots, best = check_window(session, args.palette)
+                    shots, best, line_ends = check_window(session, args.palette)
             finally:
                 stop_wineserver(os.path.abspath(args.prefix))
     except DisplayTestError as error:
         print("FAIL %s under Wine: %s" % (name, error))
         return 1
-    print("window 800x600, help text first (%d bytes, CR LF line ends), %d screenshots with "
+    print("window 800x600, help text first (%d bytes, %s line ends), %d screenshots with "
           "every palette colour (%s), Esc: status 0" % (
-              len(HELP), shots, ", ".join("%s %d" % kv for kv in best.items())))
+              len(HELP), line_ends, shots, ", ".join("%s %d" % kv for kv in best.items())))
     print("PASS %s under Wine" % name)
     return 0
 
