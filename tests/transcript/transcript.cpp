@@ -75,10 +75,12 @@ void RunAutoMode(int32_t seed, unsigned char speedKey, int frames) {
 }
 
 void PrintTurnFactors() {
-    std::printf("== turn factors\n");
+    std::printf("== turn factors: float cos, sin; the double cos, sin of a turn's end\n");
     for (int degrees = -360; degrees <= 360; ++degrees) {
         const TurnFactors f = TurnFactorsFor(degrees);
-        std::printf("%d %08" PRIx32 " %08" PRIx32 "\n", degrees, BitsOf(f.c), BitsOf(f.s));
+        const RestTurnFactors rest = RestTurnFactorsFor(static_cast<float>(degrees));
+        std::printf("%d %08" PRIx32 " %08" PRIx32 " %016" PRIx64 " %016" PRIx64 "\n", degrees,
+                    BitsOf(f.c), BitsOf(f.s), BitsOf(rest.c), BitsOf(rest.s));
     }
 }
 
