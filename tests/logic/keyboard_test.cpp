@@ -1,7 +1,9 @@
 // keyboard_test.cpp -- every key: its effect, its echo, and the codes that do nothing
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#if !defined(_WIN32)
+#include <unistd.h> // getpid
+#endif
 
 #include <cstdio>
 #include <cstdlib>
