@@ -1,10 +1,12 @@
 // gl_headers.h -- OpenGL, GLU and GLUT, from wherever the platform keeps them
 //
 // Apple ships them as frameworks (OpenGL/, GLUT/) and marks them deprecated; everyone else
-// (Mesa, MinGW with freeglut, MSVC with vcpkg's freeglut) keeps them under GL/.
+// (Mesa, MinGW with freeglut, MSVC with vcpkg's freeglut, freeglut on XQuartz, chosen on
+// macOS with KORVEX_GLUT_X11) keeps them under GL/. On Windows freeglut's header brings in
+// <windows.h> (lean, without min and max) before gl.h, which needs it.
 #pragma once
 
-#if defined(__APPLE__)
+#if defined(__APPLE__) && !defined(KORVEX_GLUT_X11)
 #ifndef GL_SILENCE_DEPRECATION
 #define GL_SILENCE_DEPRECATION
 #endif
@@ -12,7 +14,7 @@
 #include <OpenGL/gl.h>
 #include <OpenGL/glu.h>
 #else
-#include <GL/glut.h> // freeglut's; on Windows it includes <windows.h> before gl.h as needed
+#include <GL/glut.h>
 #include <GL/gl.h>
 #include <GL/glu.h>
 #endif

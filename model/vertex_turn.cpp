@@ -3,6 +3,8 @@
 
 #include <math.h>
 
+#include "model/rest_turn_table.h"
+
 namespace {
 
 // The turns that occur are small whole numbers of degrees; one table entry each,
@@ -37,4 +39,17 @@ TurnFactors TurnFactorsFor(int degrees) {
         entry.known = true;
     }
     return entry.factors;
+}
+
+RestTurnFactors RestTurnFactorsFor(float degrees) {
+    const float limit = static_cast<float>(kRestTurnTableSize - 1);
+    if (degrees >= -limit && degrees <= limit) {
+        const int d = static_cast<int>(degrees);
+        if (static_cast<float>(d) == degrees) {
+            const RestTurn& entry = kRestTurnTable[d < 0 ? -d : d];
+            return {entry.c, d < 0 ? -entry.s : entry.s};
+        }
+    }
+    const double r = static_cast<double>(degrees) * kPi / 180.0;
+    return {cos(r), sin(r)};
 }

@@ -17,6 +17,16 @@ struct TurnFactors {
 // The factors of a turn by `degrees`; the same values every call, computed once.
 TurnFactors TurnFactorsFor(int degrees);
 
+// cos and sin of `degrees` in double, the angle worked out as degrees * pi / 180: the
+// turn that puts corners at rest at the end of a layer turn. Whole degrees within one
+// turn either way come from a table of correctly rounded values, the same on every
+// build; any other angle from the C library.
+struct RestTurnFactors {
+    double c;
+    double s;
+};
+RestTurnFactors RestTurnFactorsFor(float degrees);
+
 // Turns (a, b) by the factors: a' = a c - b s, b' = a s + b c, from float a and b.
 inline void TurnPair(const TurnFactors& f, double& a, double& b) {
     const float af = static_cast<float>(a);

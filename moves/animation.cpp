@@ -4,7 +4,6 @@
 // the done angle equal to the target turns nothing, clears the flags and re-seats the
 // corners from where the motion began, turned by the whole move at once in double, so
 // the single-precision rounding of the per-frame steps never accumulates.
-#include <cmath>
 #include <cstdio>
 
 #include "app/globals.h"
@@ -89,12 +88,11 @@ void CubeBlock::StepRotate(int degrees) {
         State.bMove = false;
         State.bAnim = false;
         State.DoRotate = false;
-        const double r = static_cast<double>(State.TargetRotateAngle) * kPi / 180.0;
-        const double c = std::cos(r);
-        const double s = std::sin(r);
+        const RestTurnFactors turn = RestTurnFactorsFor(State.TargetRotateAngle);
         for (int i = 0; i < corners; ++i) {
             const Vec3& rest = RestVertex[i];
-            Vertex[i] = {rest.x * c - rest.y * s, rest.x * s + rest.y * c, rest.z};
+            Vertex[i] = {rest.x * turn.c - rest.y * turn.s, rest.x * turn.s + rest.y * turn.c,
+                         rest.z};
         }
         return;
     }

@@ -194,9 +194,11 @@ TEST_F(AnimationTest, LastStepReseatsCornersFromWhereTheMotionBegan) {
             if (upper) DoActionCubeRotateUp(degrees);
             else DoActionCubeRotateBottom(degrees);
             ASSERT_EQ(AnimateUntilRest(), 16);
-            const double r = static_cast<double>(static_cast<float>(degrees)) * kPi / 180.0;
-            const double c = std::cos(r);
-            const double s = std::sin(r);
+            // The double turn's factors are the correctly rounded ones, pinned in
+            // turn_tables_test.cpp (C libraries differ at 180 and 360 degrees).
+            const RestTurnFactors f = RestTurnFactorsFor(static_cast<float>(degrees));
+            const double c = f.c;
+            const double s = f.s;
             for (int row = 0; row < kRows; ++row) {
                 for (int col = 0; col < kColumns; ++col) {
                     const CubeBlock& b = Blocks[row][col];

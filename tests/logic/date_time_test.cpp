@@ -12,6 +12,27 @@
 
 namespace {
 
+// TZ for the C library: POSIX's setenv, or the Microsoft C library's own calls.
+void SetZone(const char* zone) {
+#if defined(_WIN32)
+    _putenv_s("TZ", zone);
+    _tzset();
+#else
+    setenv("TZ", zone, 1);
+    tzset();
+#endif
+}
+
+void ClearZone() {
+#if defined(_WIN32)
+    _putenv_s("TZ", ""); // an empty value removes the variable
+    _tzset();
+#else
+    unsetenv("TZ");
+    tzset();
+#endif
+}
+
 // Sets TZ for the test and puts the old value back afterwards.
 class ZoneGuard {
 public:
@@ -19,16 +40,14 @@ public:
         const char* old = std::getenv("TZ");
         hadOld_ = old != nullptr;
         if (hadOld_) old_ = old;
-        setenv("TZ", zone, 1);
-        tzset();
+        SetZone(zone);
     }
     ~ZoneGuard() {
         if (hadOld_) {
-            setenv("TZ", old_.c_str(), 1);
+            SetZone(old_.c_str());
         } else {
-            unsetenv("TZ");
+            ClearZone();
         }
-        tzset();
     }
 
 private:

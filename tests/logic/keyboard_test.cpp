@@ -1,7 +1,9 @@
 // keyboard_test.cpp -- every key: its effect, its echo, and the codes that do nothing
 #include <gtest/gtest.h>
 
-#include <unistd.h>
+#if !defined(_WIN32)
+#include <unistd.h> // getpid
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -406,8 +408,14 @@ TEST_F(KeyboardTest, ScriptToggleAfterTheEndReplaysFromTheStart) {
 // whatever is running.
 TEST_F(KeyboardDeathTest, EscapeEndsTheProcessSilently) {
     // Named per process: both palette binaries run this test, possibly at the same time.
-    const std::string path = ::testing::TempDir() + "korvex_escape_stdout_" +
-                             std::to_string(static_cast<long>(getpid())) + ".txt";
+    // On Windows the death test's child is a new run of this program with a process id of
+    // its own, so the name there is the binary's palette instead.
+#if defined(_WIN32)
+    const std::string owner = "palette" + std::to_string(KORVEX_TEST_PALETTE);
+#else
+    const std::string owner = std::to_string(static_cast<long>(getpid()));
+#endif
+    const std::string path = ::testing::TempDir() + "korvex_escape_stdout_" + owner + ".txt";
     std::remove(path.c_str());
     std::fflush(stdout);
     EXPECT_EXIT(

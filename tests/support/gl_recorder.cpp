@@ -1,8 +1,8 @@
 // gl_recorder.cpp -- recording definitions of the GL, GLU, GLUT and window-class entry points
 #include "tests/support/gl_recorder.h"
 
-#include "app/gl_headers.h"
 #include "app/window_class.h"
+#include "tests/support/gl_recorder_headers.h"
 
 namespace {
 
@@ -162,6 +162,17 @@ void glutIdleFunc(void (*callback)()) {
 }
 void glutMainLoop() { RecordInts(GlCall::GlutMainLoop); }
 void glutSwapBuffers() { RecordInts(GlCall::GlutSwapBuffers); }
+
+#if defined(_WIN32)
+// What freeglut's glutInit and glutCreateWindow macros call on Windows: the exit
+// function is the one GLUT would use to end the program; the recorder never ends it.
+void FGAPIENTRY __glutInitWithExit(int* argc, char** argv, void(__cdecl*)(int)) {
+    glutInit(argc, argv);
+}
+int FGAPIENTRY __glutCreateWindowWithExit(const char* title, void(__cdecl*)(int)) {
+    return glutCreateWindow(title);
+}
+#endif
 
 } // extern "C"
 

@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""The Windows build's window test: one program under Wine, in a private Xvfb display.
+
+    wine_window_test.py --wine-run PATH --prefix DIR --program PROGRAM.exe --palette 1|2
+
+The window opens at 800 x 600; the help text is the first output (Windows ends its lines
+with CR LF, so lines are compared after turning CR LF into LF); screenshots show every
+colour of the program's palette and nothing else; Esc ends the program with status 0
+and nothing more printed. The X server comes from the Linux window tests'
+korvex_display.Session, and so do the expected colours; the program is started through
+wine_run, with a Wine prefix of this test's own so that Wine's desktop process belongs
+to this test's display. Exit status 0 when it passes, 1 with a message when not.
+"""
+
+import argparse
+import os
+import stat
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "display"))
+
+from korvex_display import DisplayTestError, Session, fail, wait_until  # noqa: E402
+from display_tests import (ALL_COLOURS, BACKGROUND, HELP, PALETTE_COLOURS,  # noqa: E402
+                           classify)
+
+# The help text may come a little after the window: Wine's desktop process starts first.
+WINDOW_TIMEOUT = 120
+
+
+def normalised(text):
+    return text.replace("\r\n", "\n")
+
+
+def write_launcher(directory, wine_run, prefix, program):
+    """Session starts a program by its path alone: this one starts the .exe under Wine."""
+    path = os.path.join(directory, "launch")
+    with open(path, "w") as launcher:
+        launcher.write("#!/bin/sh\nexec '%s' '%s' '%s' \"$@\"\n" % (wine_run, prefix, program))
+    os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+    return path
+
+
+def make_prefix(wine_run, prefix):
+    """Makes the Wine prefix (wine_run does on first use) before the window is awaited,
+    so that the launcher's start-up time is the program's alone."""
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    result = subprocess.run([wine_run, prefix, "cmd", "/c", "exit"], env=env, timeout=400,
+                            stdin=subprocess.DEVNULL, capture_output=True)
+    if result.returncode != 0:
+        fail("could not make the Wine prefix %s: %s" % (
+            prefix, result.stderr.decode(errors="replace")[-2000:]))
+
+
+def stop_wineserver(prefix):
+    env = dict(os.environ, WINEPREFIX=prefix)
+    subprocess.run(["wineserver", "-k"], env=env, timeout=60, check=False,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def check_window(session, palette):
+    width, height, state = session.geometry()
+    if (width, height, state) != (800, 600, "IsViewable"):
+        fail("window is %dx%d %s, expected 800x600 IsViewable" % (width, height, state))
+
+    session.wait_output("the help text", lambda t: len(normalised(t)) >= len(HELP),
+                        timeout=WINDOW_TIMEOUT)
+    text = normalised(session.output())
+    if not text.startswith(HELP):
+        for i, (got, want) in enumerate(zip(text, HELP)):
+            if got != want:
+                fail("output does not start with the help text; first difference at byte "
+                     "%d: got %r, expected %r" % (i, text[max(0, i - 40):i + 40],
+                                                   HELP[max(0, i - 40):i + 40]))
+
+    wanted = PALETTE_COLOURS[palette]
+    forbidden = [c for c in ALL_COLOURS if c is not BACKGROUND and c not in wanted]
+    best = {c.name: 0 for c in wanted}
+    shots = [0]
+
+    def all_seen():
+        picture = session.screenshot()
+        shots[0] += 1
+        if (picture.width, picture.height) != (800, 600):
+            fail("screenshot is %dx%d" % (picture.width, picture.height))
+        counts, unknown = classify(picture)
+        if unknown:
+            fail("%d pixels of no palette colour in shot %d" % (unknown, shots[0]))
+        for colour in forbidden:
+            if counts[colour.name]:
+                fail("%d pixels of %s in shot %d" % (counts[colour.name], colour.name, shots[0]))
+        if counts[BACKGROUND.name] < picture.width * picture.height // 2:
+            fail("background covers only %d pixels" % counts[BACKGROUND.name])
+        for colour in wanted:
+            best[colour.name] = max(best[colour.name], counts[colour.name])
+        return shots[0] >= 5 and all(n >= 200 for n in best.values())
+
+    wait_until("every palette colour in some screenshot", all_seen, timeout=90, interval=0.1)
+
+    session.keys("Escape")
+    status = session.wait_exit(timeout=60)
+    if status != 0:
+        fail("exit status %d after Esc" % status)
+    raw = session.output()
+    text = normalised(raw)
+    if text != HELP:
+        fail("with messages off the output must be the help text alone; after it came %r"
+             % text[len(HELP):][:2000])
+    return shots[0], best, "CR LF" if "\r\n" in raw else "LF"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--wine-run", required=True)
+    parser.add_argument("--prefix", required=True)
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--palette", type=int, choices=(1, 2), required=True)
+    args = parser.parse_args()
+    name = os.path.basename(args.program)
+    try:
+        with tempfile.TemporaryDirectory() as directory:
+            launcher = write_launcher(directory, os.path.abspath(args.wine_run),
+                                      os.path.abspath(args.prefix),
+                                      os.path.abspath(args.program))
+            make_prefix(os.path.abspath(args.wine_run), os.path.abspath(args.prefix))
+            try:
+                with Session(launcher) as session:
+                    shots, best, line_ends = check_window(session, args.palette)
+            finally:
+                stop_wineserver(os.path.abspath(args.prefix))
+    except DisplayTestError as error:
+        print("FAIL %s under Wine: %s" % (name, error))
+        return 1
+    print("window 800x600, help text first (%d bytes, %s line ends), %d screenshots with "
+          "every palette colour (%s), Esc: status 0" % (
+              len(HELP), line_ends, shots, ", ".join("%s %d" % kv for kv in best.items())))
+    print("PASS %s under Wine" % name)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
