@@ -15,6 +15,10 @@ add_library(GLUT::GLUT INTERFACE IMPORTED)
 target_link_options(GLUT::GLUT INTERFACE "SHELL:-s LEGACY_GL_EMULATION=1")
 
 set(KORVEX_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The site: the page and both programs, and nothing else, so that the folder can be served
+# or copied as it is.
+set(KORVEX_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder of the built page")
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KORVEX_WEB_SITE_DIR})
 
 # Per program: the page's key entry, one factory function per program (createVantrel,
 # createVantrelB) so that the page can start either, and again after Esc.
@@ -35,7 +39,7 @@ function(korvex_finish_web)
   # The page beside the programs: the whole folder is the site, nothing is fetched from
   # elsewhere.
   foreach(file index.html korvex_page.js korvex_page.css)
-    configure_file(${KORVEX_WEB_DIR}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
+    configure_file(${KORVEX_WEB_DIR}/page/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
   endforeach()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvex_finish_web)
