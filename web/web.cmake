@@ -9,9 +9,9 @@ set(KORVEX_TESTS OFF CACHE BOOL "Build the tests" FORCE)
 set(KORVEX_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(BUILD_TESTING OFF CACHE BOOL "Build the tests" FORCE)
 
-add_library(OpenGL::GL INTERFACE IMPORTED)
-add_library(OpenGL::GLU INTERFACE IMPORTED)
-add_library(GLUT::GLUT INTERFACE IMPORTED)
+add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
+add_library(OpenGL::GLU INTERFACE IMPORTED GLOBAL)
+add_library(GLUT::GLUT INTERFACE IMPORTED GLOBAL)
 target_link_options(GLUT::GLUT INTERFACE "SHELL:-s LEGACY_GL_EMULATION=1")
 
 set(KORVEX_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
@@ -42,4 +42,4 @@ function(korvex_finish_web)
     configure_file(${KORVEX_WEB_DIR}/page/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
   endforeach()
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvex_finish_web)
+cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs

@@ -8,17 +8,14 @@
 'use strict';
 
 (function () {
-  const PROGRAMS = {
-    'vantrel': { script: 'vantrel.js', factory: 'createVantrel' },
-    'vantrel-b': { script: 'vantrel-b.js', factory: 'createVantrelB' },
-  };
+  // The factory function that each program's script defines.
+  const FACTORIES = { 'vantrel': 'createVantrel', 'vantrel-b': 'createVantrelB' };
   // Lines kept on screen; the whole text stays available to stdout() and the download.
   const SHOWN_LINES = 2000;
   const ESCAPE = 27;
 
-  const params = new URLSearchParams(window.location.search);
-  const programName = PROGRAMS[params.get('program')] ? params.get('program') : 'vantrel';
-  const program = PROGRAMS[programName];
+  // index.html has chosen the program (?program=vantrel-b, else vantrel) and is loading it.
+  const programName = window.korvexProgram;
 
   const statusLine = document.getElementById('status');
   const consoleView = document.getElementById('console');
@@ -158,7 +155,7 @@
     endedPanel.hidden = true;
     statusLine.textContent = 'Starting ' + programName + '…';
     let stepStarted = 0;
-    window[program.factory]({
+    window[FACTORIES[programName]]({
       canvas: canvas,
       korvexStdout: receiveStdout,
       printErr: function (text) { console.warn(text); },
@@ -219,11 +216,7 @@
   }
   document.title = 'Korvex: ' + programName;
 
-  const script = document.createElement('script');
-  script.src = program.script;
-  script.onload = start;
-  script.onerror = function () {
-    statusLine.textContent = program.script + ' could not be loaded (build it with scripts/web).';
-  };
-  document.body.appendChild(script);
+  window.korvexProgramLoaded.then(start, function () {
+    statusLine.textContent = programName + '.js could not be loaded (build it with scripts/web).';
+  });
 })();
