@@ -227,6 +227,11 @@ def case_transcript(ctx, program):
             wait_until("the native program's output to stop", still, timeout=30, interval=0)
 
         native = play_sequence(s.keys, s.wait_text, s.output, native_quiet)
+    if ctx.args.pictures:  # kept for a look when the comparison fails
+        for name, text in (("native", native), ("web", web)):
+            with open(os.path.join(ctx.args.pictures, "%s-%s.txt" % (name, program)), "w",
+                      encoding="latin-1", newline="") as f:
+                f.write(text)
     at_rest, auto = compare_transcripts(native, web)
     return "native and web agree: %d bytes at rest, %d bytes of random play" % (at_rest, auto)
 
@@ -365,8 +370,51 @@ def case_stamp_2040(ctx, program):
     return "2040/02/29 (4) 12:34:56"
 
 
+def case_console(ctx, program):
+    """With traces on the panel keeps only the last lines on screen, exactly as printed,
+    and the download button gives the whole text."""
+    page = ctx.page(program)
+    page.wait_text(HELP, 0, 60)
+    page.keys("s", "j", "p", "m", "l", "a")  # random play at the top speed, traces on
+    wait_until("more than 5000 lines", lambda: page.output().count("\n") > 5000, timeout=90)
+    page.keys("s")
+    page.wait_text("Keyboard: 's'\n", 0, 30)
+    steps = page.frame_steps()
+    wait_until("the panel to catch up", lambda: page.frame_steps() > steps + 60)
+    text = page.output()
+    shown = page.js("return document.getElementById('console').textContent")
+    limit = page.js("return document.getElementById('console-note').textContent")
+    lines = shown.count("\n")
+    if not 1000 <= lines <= 2000:
+        fail("the panel shows %d lines, expected the last 2000 at most" % lines)
+    if not text.endswith(shown):
+        fail("the panel's text is not the end of the output")
+    if "of %d lines" % text.count("\n") not in limit:
+        fail("the panel's note %r does not give the whole count %d" % (limit, text.count("\n")))
+
+    folder = os.path.join(ctx.args.pictures or "/tmp", "downloads-%s" % program)
+    os.makedirs(folder, exist_ok=True)
+    target = os.path.join(folder, "%s-stdout.txt" % program)
+    if os.path.exists(target):
+        os.remove(target)
+    ctx.browser.driver.execute_cdp_cmd("Browser.setDownloadBehavior",
+                                       {"behavior": "allow", "downloadPath": folder})
+    page.js("document.getElementById('download').click()")
+    wait_until("the download %s" % target, lambda: os.path.exists(target)
+               and not os.path.exists(target + ".crdownload"))
+    wait_until("the whole download", lambda: os.path.getsize(target) >= len(text))
+    with open(target, encoding="latin-1", newline="") as f:
+        downloaded = f.read()
+    if downloaded != page.output():
+        fail("the download (%d bytes) is not the output (%d bytes)"
+             % (len(downloaded), len(page.output())))
+    return "%d of %d lines on screen; download of %d bytes" % (lines, text.count("\n"),
+                                                               len(downloaded))
+
+
 CASES = {
     "help": case_help,
+    "console": case_console,
     "buttons": case_buttons,
     "colours": case_colours,
     "escape": case_escape,
@@ -381,7 +429,7 @@ def main():
     parser.add_argument("--native", required=True, help="folder of the native programs")
     parser.add_argument("--program", choices=PROGRAMS, action="append")
     parser.add_argument("--case", choices=sorted(CASES), action="append")
-    parser.add_argument("--pictures", help="folder for page screenshots")
+    parser.add_argument("--pictures", help="folder for screenshots, transcripts, downloads")
     args = parser.parse_args()
     if args.pictures:
         os.makedirs(args.pictures, exist_ok=True)
