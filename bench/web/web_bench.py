@@ -75,8 +75,9 @@ def load_times(browser, site_address, floor_address):
 
 
 STEPS_PER_FRAME = """
-const done = arguments[arguments.length - 1];
+const keys = arguments[0], done = arguments[arguments.length - 1];
 const hook = window.korvex;
+for (const key of keys) hook.press(key);
 const perFrame = [];
 let lastSteps = hook.frameSteps, frames = 0;
 const startSteps = hook.frameSteps, startMs = hook.stepMilliseconds, startAt = performance.now();
@@ -91,31 +92,36 @@ requestAnimationFrame(tick);
 """
 
 
+# What runs while the frames are counted: the start-up script as it is; then random play at
+# the top speed with messages and traces on, the heaviest console load there is.
+LOADS_WHILE_COUNTING = [("script running", []), ("traces on", ["s", "j", "p", "m", "a"])]
+
+
 def steps_per_frame(browser, site_address):
-    print("\nFrame steps per shown frame, 300 animation frames with the script running"
-          " (goal: exactly 1)")
+    print("\nFrame steps per shown frame, over 300 animation frames (goal: exactly 1)")
     results = {}
+    browser.driver.set_script_timeout(60)
     for program in PROGRAMS:
-        page = PageSession(browser, site_address, program)
-        browser.driver.set_script_timeout(60)
-        result = browser.driver.execute_async_script(STEPS_PER_FRAME)
-        histogram = {}
-        for n in result["perFrame"]:
-            histogram[n] = histogram.get(n, 0) + 1
-        print("  %-10s %.3f per frame, %d steps in %.2f s (%.1f frames/s); frames with"
-              " n steps: %s" % (program, result["steps"] / len(result["perFrame"]),
-                                result["steps"], result["seconds"],
-                                len(result["perFrame"]) / result["seconds"],
-                                ", ".join("%d: %d" % kv for kv in sorted(histogram.items()))))
-        results[program] = result
-        del page
+        for load, keys in LOADS_WHILE_COUNTING:
+            PageSession(browser, site_address, program)
+            result = browser.driver.execute_async_script(STEPS_PER_FRAME, keys)
+            histogram = {}
+            for n in result["perFrame"]:
+                histogram[n] = histogram.get(n, 0) + 1
+            frames = len(result["perFrame"])
+            print("  %-10s %-15s %.3f per frame, %d steps in %.2f s (%.1f frames/s);"
+                  " frames with n steps: %s"
+                  % (program, load, result["steps"] / frames, result["steps"],
+                     result["seconds"], frames / result["seconds"],
+                     ", ".join("%d: %d" % kv for kv in sorted(histogram.items()))))
+            results["%s, %s" % (program, load)] = result
     return results
 
 
 def step_cost(results, native_dir, wasm_dir):
-    print("\nCost of one frame step")
+    print("\nCost of one frame step (in the page: with the GL emulation and WebGL calls)")
     for program, result in results.items():
-        print("  %-44s %8.1f us" % ("in the page, %s (GL emulation, WebGL)" % program,
+        print("  %-44s %8.1f us" % ("in the page, %s" % program,
                                     1000 * result["stepMs"] / result["steps"]))
     native = subprocess.run([os.path.join(native_dir, "korvex_step_timing")],
                             capture_output=True, text=True, check=True).stdout

@@ -69,9 +69,6 @@ class Browser:
                      "--disable-background-networking", "--disable-component-update",
                      "--disable-sync", "--user-data-dir=" + self.profile,
                      "--window-size=%d,%d" % (self.width, self.height),
-                     # WebGL without a GPU: Chromium's software renderer, which recent
-                     # versions only use when asked.
-                     "--enable-unsafe-swiftshader",
                      # Frames keep coming although no one looks at the window.
                      "--disable-renderer-backgrounding",
                      "--disable-background-timer-throttling",
