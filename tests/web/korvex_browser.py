@@ -14,9 +14,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
-from korvex_display import DisplayTestError, fail, parse_ppm, wait_until
+from korvex_display import fail, parse_ppm, wait_until
 
 try:
     from selenium import webdriver
@@ -24,7 +23,6 @@ try:
     from selenium.webdriver.chrome.service import Service
     from selenium.webdriver.common.action_chains import ActionChains
     from selenium.webdriver.common.by import By
-    from selenium.webdriver.common.keys import Keys
 except ImportError:  # named, never skipped
     webdriver = None
 
@@ -179,5 +177,3 @@ class PageSession:
     def save_page(self, path):
         self.driver.save_screenshot(path)
 
-
-__all__ = ["Browser", "PageSession", "DisplayTestError", "fail", "wait_until", "Keys"]
