@@ -316,6 +316,39 @@ def case_buttons(ctx, program):
     return "all %d help groups; same output for %s" % (len(HELP_GROUPS), ", ".join(compared))
 
 
+def case_touch(ctx, program):
+    """On a touch screen a tap on an on-screen key acts as the key, as on a phone."""
+    driver = ctx.browser.driver
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                           {"enabled": True, "maxTouchPoints": 1})
+    try:
+        page = ctx.page(program)
+        if not page.js("return 'ontouchstart' in document.documentElement"):
+            fail("the page does not see a touch screen")
+        page.wait_text(HELP, 0, 60)
+        page.keys("s", "j")  # script off, messages on
+
+        def tap(key):
+            # Scrolled into view first: the keys may lie below the fold.
+            page.js("document.querySelector('button[data-key=\"' + arguments[0] + '\"]')"
+                    ".scrollIntoView({block: 'center'})", key)
+            box = page.js("const r = document.querySelector('button[data-key=\"' + arguments[0]"
+                          " + '\"]').getBoundingClientRect(); return [r.x + r.width / 2,"
+                          " r.y + r.height / 2];", key)
+            point = {"x": box[0], "y": box[1]}
+            driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                   {"type": "touchStart", "touchPoints": [point]})
+            driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                   {"type": "touchEnd", "touchPoints": []})
+
+        start = len(page.output())
+        tap("o")
+        page.wait_text("Keyboard: 'o'\n\nDumpCubeInfo: \n", start, 10)
+    finally:
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    return "a tap on o gave its dump"
+
+
 def case_escape(ctx, program):
     """Esc ends the frame loop with exit status 0: no more frame steps, no more output, the
     page says so and starts the program again on request."""
@@ -417,6 +450,7 @@ CASES = {
     "console": case_console,
     "buttons": case_buttons,
     "colours": case_colours,
+    "touch": case_touch,
     "escape": case_escape,
     "stamp": case_stamp_2040,
     "transcript": case_transcript,
