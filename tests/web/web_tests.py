@@ -200,7 +200,12 @@ def case_help(ctx, program):
              % (len(text), show_difference(HELP, text, "help", "page")))
     if page.active_element_id() != "canvas":
         fail("the focus is on %r, not the canvas" % page.active_element_id())
-    return "%d bytes, canvas focused" % len(HELP)
+    # Everything the page loaded came from the folder it was served from.
+    loaded = page.js("return performance.getEntriesByType('resource').map(e => e.name)")
+    foreign = [url for url in loaded if not url.startswith(ctx.address)]
+    if foreign:
+        fail("the page loaded from elsewhere: %r" % foreign)
+    return "%d bytes, canvas focused, %d files all from the site" % (len(HELP), len(loaded))
 
 
 def case_transcript(ctx, program):
