@@ -63,7 +63,11 @@ AT_REST_KEYS = [
 
 def play_sequence(press, wait_text, output, quiet):
     """Plays the sequence through press(key) and wait_text(needle, start); returns the
-    output once the cube has come to rest after the final s."""
+    output once the cube has come to rest after the final s.
+
+    The start-up script runs to its end before s stops it: the moves it issued number the
+    later "Action" lines, so a stop in mid-script would number them by the frame rate.
+    Messages go on during the script so that its end can be seen."""
     wait_text(HELP, 0, 60)
     press("n")  # the middle speed: the start-up script ends sooner, and prints the same
     press("j")  # messages on, from somewhere in the script on
