@@ -38,8 +38,12 @@ function(korvex_finish_web)
   korvex_finish_web_program(vantrel-b createVantrelB)
   # The page beside the programs: the whole folder is the site, nothing is fetched from
   # elsewhere.
-  foreach(file index.html korvex_page.js korvex_page.css)
-    configure_file(${KORVEX_WEB_DIR}/page/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
-  endforeach()
+  # The page's style and script go into index.html itself: the first frame waits for no
+  # further request.
+  file(READ ${KORVEX_WEB_DIR}/page/korvex_page.css KORVEX_PAGE_CSS)
+  file(READ ${KORVEX_WEB_DIR}/page/korvex_page.js KORVEX_PAGE_JS)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js)
+  configure_file(${KORVEX_WEB_DIR}/page/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
 endfunction()
 cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs
