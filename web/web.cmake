@@ -9,12 +9,16 @@ set(KORVEX_TESTS OFF CACHE BOOL "Build the tests" FORCE)
 set(KORVEX_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(BUILD_TESTING OFF CACHE BOOL "Build the tests" FORCE)
 
-add_library(OpenGL::GL INTERFACE IMPORTED)
-add_library(OpenGL::GLU INTERFACE IMPORTED)
-add_library(GLUT::GLUT INTERFACE IMPORTED)
+add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
+add_library(OpenGL::GLU INTERFACE IMPORTED GLOBAL)
+add_library(GLUT::GLUT INTERFACE IMPORTED GLOBAL)
 target_link_options(GLUT::GLUT INTERFACE "SHELL:-s LEGACY_GL_EMULATION=1")
 
 set(KORVEX_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
+# The site: the page and both programs, and nothing else, so that the folder can be served
+# or copied as it is.
+set(KORVEX_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder of the built page")
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KORVEX_WEB_SITE_DIR})
 
 # Per program: the page's key entry, one factory function per program (createVantrel,
 # createVantrelB) so that the page can start either, and again after Esc.
@@ -34,8 +38,12 @@ function(korvex_finish_web)
   korvex_finish_web_program(vantrel-b createVantrelB)
   # The page beside the programs: the whole folder is the site, nothing is fetched from
   # elsewhere.
-  foreach(file index.html korvex_page.js korvex_page.css)
-    configure_file(${KORVEX_WEB_DIR}/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
-  endforeach()
+  # The page's style and script go into index.html itself: the first frame waits for no
+  # further request.
+  file(READ ${KORVEX_WEB_DIR}/page/korvex_page.css KORVEX_PAGE_CSS)
+  file(READ ${KORVEX_WEB_DIR}/page/korvex_page.js KORVEX_PAGE_JS)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js)
+  configure_file(${KORVEX_WEB_DIR}/page/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
 endfunction()
-cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL korvex_finish_web)
+cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs

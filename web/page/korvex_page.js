@@ -8,17 +8,14 @@
 'use strict';
 
 (function () {
-  const PROGRAMS = {
-    'vantrel': { script: 'vantrel.js', factory: 'createVantrel' },
-    'vantrel-b': { script: 'vantrel-b.js', factory: 'createVantrelB' },
-  };
+  // The factory function that each program's script defines.
+  const FACTORIES = { 'vantrel': 'createVantrel', 'vantrel-b': 'createVantrelB' };
   // Lines kept on screen; the whole text stays available to stdout() and the download.
   const SHOWN_LINES = 2000;
   const ESCAPE = 27;
 
-  const params = new URLSearchParams(window.location.search);
-  const programName = PROGRAMS[params.get('program')] ? params.get('program') : 'vantrel';
-  const program = PROGRAMS[programName];
+  // index.html has chosen the program (?program=vantrel-b, else vantrel) and is loading it.
+  const programName = window.korvexProgram;
 
   const statusLine = document.getElementById('status');
   const consoleView = document.getElementById('console');
@@ -27,10 +24,15 @@
   const endedText = document.getElementById('ended-text');
 
   // --- standard output: every chunk kept, shown in batches once per animation frame ----
+  // On screen, each batch of complete lines is a block of its own, so that a new batch lays
+  // out only itself and the oldest blocks can go; a line not yet ended waits in its own
+  // element at the bottom.
   let chunks = [];      // everything printed in this run, as the program wrote it
   let unshown = [];     // chunks not yet on screen
-  let shownLines = 0;   // complete lines in the text nodes on screen
+  let partial = '';     // the text after the last line end
+  let shownLines = 0;   // complete lines in the blocks on screen
   let linesTotal = 0;
+  const partialView = document.createElement('span');
 
   function latin1(bytes) {
     let text = '';
@@ -52,29 +54,40 @@
     return n;
   }
 
+  // The last `count` lines of text, which ends in a line end.
+  function lastLines(text, count) {
+    let cut = text.length - 1;
+    for (let n = 0; n < count && cut >= 0; n++) cut = text.lastIndexOf('\n', cut - 1);
+    return text.slice(cut + 1);
+  }
+
   function showBatch() {
     if (unshown.length > 0) {
-      const text = unshown.join('');
+      let text = partial + unshown.join('');
       unshown = [];
+      const end = text.lastIndexOf('\n') + 1;
+      partial = text.slice(end);
+      text = text.slice(0, end);
       const atBottom =
           consoleView.scrollTop + consoleView.clientHeight >= consoleView.scrollHeight - 4;
-      const node = document.createTextNode(text);
-      node.korvexLines = countLines(text);
-      consoleView.appendChild(node);
-      shownLines += node.korvexLines;
-      linesTotal += node.korvexLines;
-      while (shownLines > SHOWN_LINES && consoleView.firstChild !== node) {
-        shownLines -= consoleView.firstChild.korvexLines;
-        consoleView.removeChild(consoleView.firstChild);
+      if (text) {
+        let lines = countLines(text);
+        linesTotal += lines;
+        if (lines > SHOWN_LINES) {
+          text = lastLines(text, SHOWN_LINES);
+          lines = SHOWN_LINES;
+        }
+        const block = document.createElement('div');
+        block.textContent = text;
+        block.korvexLines = lines;
+        consoleView.insertBefore(block, partialView);
+        shownLines += lines;
+        while (shownLines > SHOWN_LINES) {
+          shownLines -= consoleView.firstChild.korvexLines;
+          consoleView.removeChild(consoleView.firstChild);
+        }
       }
-      if (shownLines > SHOWN_LINES) {
-        // One batch longer than the screen keeps only its last lines.
-        let cut = text.length;
-        for (let n = 0; n < SHOWN_LINES && cut > 0; n++) cut = text.lastIndexOf('\n', cut - 1);
-        node.data = text.slice(cut + 1);
-        node.korvexLines = countLines(node.data);
-        shownLines = node.korvexLines;
-      }
+      partialView.textContent = partial;
       consoleNote.textContent = linesTotal > shownLines ?
           'the last ' + shownLines + ' of ' + linesTotal + ' lines' : '';
       if (atBottom) consoleView.scrollTop = consoleView.scrollHeight;
@@ -86,9 +99,12 @@
   function clearConsole() {
     chunks = [];
     unshown = [];
+    partial = '';
     shownLines = 0;
     linesTotal = 0;
     consoleView.textContent = '';
+    partialView.textContent = '';
+    consoleView.appendChild(partialView);
     consoleNote.textContent = '';
   }
 
@@ -158,7 +174,7 @@
     endedPanel.hidden = true;
     statusLine.textContent = 'Starting ' + programName + '…';
     let stepStarted = 0;
-    window[program.factory]({
+    window[FACTORIES[programName]]({
       canvas: canvas,
       korvexStdout: receiveStdout,
       printErr: function (text) { console.warn(text); },
@@ -219,11 +235,7 @@
   }
   document.title = 'Korvex: ' + programName;
 
-  const script = document.createElement('script');
-  script.src = program.script;
-  script.onload = start;
-  script.onerror = function () {
-    statusLine.textContent = program.script + ' could not be loaded (build it with scripts/web).';
-  };
-  document.body.appendChild(script);
+  window.korvexProgramLoaded.then(start, function () {
+    statusLine.textContent = programName + '.js could not be loaded (build it with scripts/web).';
+  });
 })();
