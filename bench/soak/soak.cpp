@@ -26,7 +26,7 @@
 #include "automation/demo.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
-#include "tests/fuzz/puzzle_checks.h"
+#include "tests/support/puzzle_checks.h"
 #include "tests/support/gl_recorder.h"
 
 namespace {

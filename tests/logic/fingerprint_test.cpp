@@ -24,7 +24,7 @@
 #include "app/keyboard.h"
 #include "model/cube_block.h"
 #include "tests/logic/report_fixtures.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "model/cube_block.h"
 #include "moves/revolve.h"
 #include "tests/support/gl_recorder.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -1,5 +1,5 @@
 // puzzle_checks.cpp -- the invariants of the puzzle, read from the block table and globals
-#include "tests/fuzz/puzzle_checks.h"
+#include "tests/support/puzzle_checks.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -20,6 +20,7 @@ const char* Fail(const char* format, ...) {
     return g_message;
 }
 
+// Stated here rather than taken from the animation, so that a wrong speed set there shows.
 bool IsEndingSpeed(int32_t speed) {
     return speed == 2 || speed == 3 || speed == 6 || speed == 10 || speed == 30;
 }
@@ -139,10 +140,17 @@ const char* CheckDrawnPlaces() {
                 if (rel < low) low = rel;
                 if (rel > high) high = rel;
             }
-            if (std::fabs(low) > kBearingTolerance ||
-                std::fabs(high - span) > kBearingTolerance) {
-                return Fail("block %d (Type %d, Level %d, Angle %d) is drawn from %.3f to "
-                            "%.3f degrees past its Angle",
+            // A wedge lies inside its slot, a kite reaches out of its two; either may
+            // touch the slot line exactly where the cut test snapped it.
+            const bool fits =
+                (b.Type == 0)
+                    ? (low >= -kBearingDrift && low < kFaceInset && high > span - kFaceInset &&
+                       high <= span + kBearingDrift)
+                    : (low > -kFaceInset && low <= kBearingDrift &&
+                       high >= span - kBearingDrift && high < span + kFaceInset);
+            if (!fits) {
+                return Fail("block %d (Type %d, Level %d, Angle %d) is drawn from %.9f to "
+                            "%.9f degrees past its Angle",
                             b.NoAll, b.Type, b.Level, b.Angle, low, high);
             }
         }
