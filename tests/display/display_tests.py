@@ -20,22 +20,34 @@ from korvex_display import DisplayTestError, Session, fail, wait_until
 
 # --- expected console text ----------------------------------------------------------------
 
-# The help text exactly as the program prints it, shared with the logic tests.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
-                       "help_text.txt"), encoding="ascii", newline="") as _help:
-    HELP = _help.read()
+# The texts that the logic tests check too, from tests/fixtures (the folder is given by the
+# build, --fixtures): the help text, the level lists and shapes of the starting position,
+# and the dump of key o once the built-in script has ended. Loaded by load_fixtures().
+HELP = START_LISTS = START_SHAPES = START_DUMP = SCRIPT_END_DUMP = None
 
-# The level lists of the starting position: wedge and kite alternating from slot 0 on
-# both layers, the upper layer holding blocks 0..7 and the bottom one 8..15.
-START_LISTS = (
-    "PrintNumLists: [No(All)]   0  1  2  3  4  5  6  7  |  8  9 10 11 12 13 14 15 \n"
-    "PrintNumLists: [ Level ]   0  0  0  0  0  0  0  0  |  1  1  1  1  1  1  1  1 \n"
-    "PrintNumLists: [No(    )]  0  1  3  4  6  7  9 10  |  0  1  3  4  6  7  9 10 \n"
-    "PrintNumLists: [No(Type)] 01 02 11 12 21 22 31 32  | 41 42 51 52 61 62 71 72 \n"
-    "PrintNumLists: [Type] 1 2 1 2 1 2 1 2  | 1 2 1 2 1 2 1 2 \n"
-)
-START_SHAPES = "Recognize: [ Square ]\nRecognize: [ Square | Square ]\n"
-START_DUMP = "\nDumpCubeInfo: \n\n" + START_LISTS + START_SHAPES + "\n"
+
+def read_fixture(folder, name):
+    path = os.path.join(folder, name)
+    try:
+        with open(path, encoding="ascii", newline="") as f:
+            text = f.read()
+    except OSError as error:
+        fail("fixture %s: %s" % (path, error))
+    if not text:
+        fail("fixture %s is empty" % path)
+    return text
+
+
+def load_fixtures(folder):
+    global HELP, START_LISTS, START_SHAPES, START_DUMP, SCRIPT_END_DUMP
+    HELP = read_fixture(folder, "help_text.txt")
+    # Wedge and kite alternating from slot 0 on both layers, the upper layer holding
+    # blocks 0..7 and the bottom one 8..15; a square on each.
+    START_LISTS = read_fixture(folder, "start_lists.txt")
+    START_SHAPES = read_fixture(folder, "start_shapes.txt")
+    START_DUMP = "\nDumpCubeInfo: \n\n" + START_LISTS + START_SHAPES + "\n"
+    SCRIPT_END_DUMP = read_fixture(folder, "script_end_dump.txt")
+
 
 # Any dump: heading, five list lines, up to three shape lines, empty line.
 DUMP_PATTERN = re.compile(
@@ -265,6 +277,33 @@ def case_dump(args):
     if got != expected:
         fail("after s, i, o expected exactly\n%r\ngot\n%r" % (expected, got))
     print("dump of the starting position matches (%d bytes)" % len(START_DUMP))
+
+
+def case_script_dump(args):
+    """Key o once the script, replayed from the starting position, has ended: the dump
+    is the one the logic tests record for the script's end, byte for byte."""
+    with Session(args.program) as s:
+        s.keys("j")
+        stop = press_and_wait_echo(s, "s")
+        start = press_and_wait_echo(s, "i", stop)
+        start = press_and_wait_echo(s, "v", start)
+        head = s.wait_output("the first scripted step",
+                             lambda t: re.compile(r"CommandCube: Count (\d+) 3 \n").match(t, start))
+        count = int(head.group(1))
+        end_line = "CommandCube: Count %d 0 \n" % (count + 60)
+        s.wait_text(end_line, start, timeout=180)
+        end = s.output().index(end_line, start) + len(end_line)
+        dump_at = press_and_wait_echo(s, "o", end)
+        s.wait_text(SCRIPT_END_DUMP, dump_at)
+        s.keys("Escape")
+        status = s.wait_exit()
+        text = s.output()
+    if status != 0:
+        fail("exit status %d" % status)
+    got = text[dump_at:]
+    if got != SCRIPT_END_DUMP:
+        fail("after the script, key o printed\n%r\nexpected\n%r" % (got, SCRIPT_END_DUMP))
+    print("dump after the script matches (%d bytes)" % len(SCRIPT_END_DUMP))
 
 
 def case_replay(args):
@@ -532,8 +571,10 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--palette", type=int, choices=(1, 2), required=True)
     parser.add_argument("--xwindow-helper", default="")
+    parser.add_argument("--fixtures", required=True, help="the tests/fixtures folder")
     args = parser.parse_args()
     try:
+        load_fixtures(args.fixtures)
         CASES[args.case](args)
     except DisplayTestError as error:
         print("FAIL %s (%s): %s" % (args.case, args.program, error))

@@ -89,11 +89,6 @@ std::vector<std::string> LinesStartingWith(const std::string& text, const std::s
     return out;
 }
 
-std::string GoldenPath(const char* name) {
-    std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/')) + "/golden/" + name;
-}
-
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -169,7 +164,7 @@ TEST_F(MoveTracesTest, TurnEndTraceRunsOnIntoTheNextOutput) {
 }
 
 // The whole trace of a revolve from the starting position, call and animation.
-// golden/revolve_from_start.txt is a fixture: it was captured once from this run and
+// tests/fixtures/revolve_from_start.txt is a fixture: it was captured once from this run and
 // checked line by line against the trace rules (per-block cut test with its snapping,
 // per-corner half test, count, renumbering and switch lines, 19 check lines per block).
 TEST_F(MoveTracesTest, RevolveFromTheStartPrintsItsWholeTrace) {
@@ -225,8 +220,8 @@ TEST_F(MoveTracesTest, RevolveFromTheStartPrintsItsWholeTrace) {
     EXPECT_TRUE(SameText(trace.substr(trace.size() - steps.size()), steps));
 
     // And the whole text, corner values included.
-    const std::string golden = ReadFile(GoldenPath("revolve_from_start.txt"));
-    ASSERT_FALSE(golden.empty()) << GoldenPath("revolve_from_start.txt");
+    const std::string golden = ReadFile(KORVEX_FIXTURES_DIR "/revolve_from_start.txt");
+    ASSERT_FALSE(golden.empty()) << KORVEX_FIXTURES_DIR "/revolve_from_start.txt";
     EXPECT_TRUE(SameText(trace, golden));
 }
 

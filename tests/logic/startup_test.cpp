@@ -14,6 +14,7 @@
 #include "app/startup.h"
 #include "model/cube_block.h"
 #include "tests/support/gl_recorder.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/korvex_test.h"
 
 namespace {
@@ -28,12 +29,7 @@ using ReshapeTest = KorvexTest;
 
 // The help text exactly as the program prints it: the fixed key help, our three credit
 // lines and the two empty lines that close it. The same file serves the window tests.
-std::string ExpectedHelpText() {
-    std::ifstream in(KORVEX_FIXTURES_DIR "/help_text.txt", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ExpectedHelpText() { return ReadFixture("help_text.txt"); }
 
 void ExpectHelpText(const std::string& text) {
     const std::string expected = ExpectedHelpText();
