@@ -30,8 +30,7 @@ public:
             ASSERT_LT(next_[type], kColumns) << "more than eight of one kind";
             CubeBlock& block = Blocks[type][next_[type]++];
             block.Level = level;
-            block.AnglePosition = slot % kSlotsPerLayer;
-            block.Angle = 30 * block.AnglePosition;
+            block.SetSlot(slot % kSlotsPerLayer);
             slot += type + 1;
         }
         ASSERT_LE(slot - firstSlot, kSlotsPerLayer) << kinds << " does not fit one layer";

@@ -63,7 +63,7 @@ const char* CheckRecordedPlaces() {
                 return Fail("block %d has Level %d", b.NoAll, b.Level);
             }
             if (b.AnglePosition < 0 || b.AnglePosition >= kSlotsPerLayer ||
-                b.Angle != 30 * b.AnglePosition) {
+                b.Angle != kDegreesPerSlot * b.AnglePosition) {
                 return Fail("block %d has Angle %d, AnglePosition %d", b.NoAll, b.Angle,
                             b.AnglePosition);
             }
@@ -114,7 +114,7 @@ const char* CheckDrawnPlaces() {
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const CubeBlock& b = Blocks[row][column];
-            const double span = 30.0 * (b.Type + 1);
+            const double span = kDegreesPerSlot * (b.Type + 1.0);
             double low = 360.0;
             double high = -360.0;
             for (int i = 0; i < b.VertexCount(); ++i) {
