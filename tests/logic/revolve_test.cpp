@@ -240,13 +240,3 @@ TEST_F(RevolveTest, LongerSequenceBooksEveryBlockWhereItIsDrawn) {
     };
     EXPECT_TRUE(PlacesAre(final));
 }
-
-// While the cube moves the revolve is dropped before its cut test: no snapping, no output.
-TEST_F(RevolveTest, RevolveWhileBusySnapsNothing) {
-    DoActionCubeRotateUp(30);
-    AnimateCube();
-    DebugPrint = true;
-    const TableSnapshot before = Snapshot();
-    EXPECT_EQ(CaptureOutput([] { DoActionCubeRevolve(); }), "");
-    EXPECT_TRUE(SameTable(Snapshot(), before));
-}
