@@ -4,6 +4,8 @@
 // Nothing is cached between frames: the corners are where the blocks are.
 #include <GL/gl.h>
 
+#include <iterator>
+
 #include "app/globals.h"
 #include "model/cube_block.h"
 #include "model/drawing.h"
@@ -33,9 +35,8 @@ constexpr Face kKiteFaces[] = {
     {kCutFace, {0, 1, 7, 6}},
 };
 
-static_assert(16 / 2 * (sizeof kWedgeFaces / sizeof kWedgeFaces[0]) +
-                      16 / 2 * (sizeof kKiteFaces / sizeof kKiteFaces[0]) ==
-                  88,
+// A row of the table per kind: kColumns wedges and kColumns kites.
+static_assert(kColumns * std::size(kWedgeFaces) + kColumns * std::size(kKiteFaces) == 88,
               "a frame sends 88 faces");
 
 template <int N>

@@ -157,6 +157,17 @@ def press_and_wait_echo(session, key, start=0):
     return session.wait_text("Keyboard: '%s'\n" % key, start)
 
 
+def replay_script(session, start):
+    """With messages on: keys i and v, the script again from the starting position. Waits
+    for its first step; returns the offset where that step's output begins and the move
+    count it reports."""
+    start = press_and_wait_echo(session, "i", start)
+    start = press_and_wait_echo(session, "v", start)
+    first_step = re.compile(r"CommandCube: Count (\d+) 3 \n")
+    head = session.wait_output("the first scripted step", lambda t: first_step.match(t, start))
+    return start, int(head.group(1))
+
+
 def require_helper(args):
     if not args.xwindow_helper:
         fail("the Xlib helper was not built: install the Debian package libx11-dev and "
@@ -259,13 +270,23 @@ def case_colours(args):
 
 
 def case_dump(args):
-    """Key o with messages on, after s and i: the starting position's dump, exactly."""
+    """Key o with messages on: after s and i, the starting position's dump exactly; then,
+    once the script replayed from there has ended, the dump the logic tests record for
+    the script's end, byte for byte."""
     with Session(args.program) as s:
         s.keys("j")
         start = press_and_wait_echo(s, "s")
         press_and_wait_echo(s, "i", start)
         end = press_and_wait_echo(s, "o", start)
         s.wait_text(START_DUMP, end)
+        at_start = s.output()[start - len("Keyboard: 's'\n"):end + len(START_DUMP)]
+
+        replayed, count = replay_script(s, end + len(START_DUMP))
+        end_line = "CommandCube: Count %d 0 \n" % (count + 60)
+        s.wait_text(end_line, replayed, timeout=180)
+        script_end = s.output().index(end_line, replayed) + len(end_line)
+        dump_at = press_and_wait_echo(s, "o", script_end)
+        s.wait_text(SCRIPT_END_DUMP, dump_at)
         s.keys("Escape")
         status = s.wait_exit()
         text = s.output()
@@ -273,37 +294,13 @@ def case_dump(args):
         fail("exit status %d" % status)
     assert_help_first_once(text)
     expected = "Keyboard: 's'\nKeyboard: 'i'\nKeyboard: 'o'\n" + START_DUMP
-    got = text[start - len("Keyboard: 's'\n"):]
-    if got != expected:
-        fail("after s, i, o expected exactly\n%r\ngot\n%r" % (expected, got))
-    print("dump of the starting position matches (%d bytes)" % len(START_DUMP))
-
-
-def case_script_dump(args):
-    """Key o once the script, replayed from the starting position, has ended: the dump
-    is the one the logic tests record for the script's end, byte for byte."""
-    with Session(args.program) as s:
-        s.keys("j")
-        stop = press_and_wait_echo(s, "s")
-        start = press_and_wait_echo(s, "i", stop)
-        start = press_and_wait_echo(s, "v", start)
-        head = s.wait_output("the first scripted step",
-                             lambda t: re.compile(r"CommandCube: Count (\d+) 3 \n").match(t, start))
-        count = int(head.group(1))
-        end_line = "CommandCube: Count %d 0 \n" % (count + 60)
-        s.wait_text(end_line, start, timeout=180)
-        end = s.output().index(end_line, start) + len(end_line)
-        dump_at = press_and_wait_echo(s, "o", end)
-        s.wait_text(SCRIPT_END_DUMP, dump_at)
-        s.keys("Escape")
-        status = s.wait_exit()
-        text = s.output()
-    if status != 0:
-        fail("exit status %d" % status)
+    if at_start != expected:
+        fail("after s, i, o expected exactly\n%r\ngot\n%r" % (expected, at_start))
     got = text[dump_at:]
     if got != SCRIPT_END_DUMP:
         fail("after the script, key o printed\n%r\nexpected\n%r" % (got, SCRIPT_END_DUMP))
-    print("dump after the script matches (%d bytes)" % len(SCRIPT_END_DUMP))
+    print("dumps of the starting position and after the script match (%d and %d bytes)"
+          % (len(START_DUMP), len(SCRIPT_END_DUMP)))
 
 
 def case_replay(args):
@@ -314,11 +311,7 @@ def case_replay(args):
         stop = press_and_wait_echo(s, "s")
         before = s.output()[:stop]
         seen = re.findall(r"^Action: (\d+) : ", before, re.M)
-        start = press_and_wait_echo(s, "i", stop)
-        start = press_and_wait_echo(s, "v", start)
-        head = s.wait_output("the first scripted step",
-                             lambda t: re.compile(r"CommandCube: Count (\d+) 3 \n").match(t, start))
-        count = int(head.group(1))
+        start, count = replay_script(s, stop)
         if seen and count != int(seen[-1]):
             fail("replay starts at count %d, but the last move announced was %s"
                  % (count, seen[-1]))
