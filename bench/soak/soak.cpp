@@ -26,8 +26,8 @@
 #include "automation/demo.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
-#include "tests/support/puzzle_checks.h"
 #include "tests/support/gl_recorder.h"
+#include "tests/support/puzzle_checks.h"
 
 namespace {
 

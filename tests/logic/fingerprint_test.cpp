@@ -44,7 +44,10 @@ struct Fnv1a {
             value *= 1099511628211ull;
         }
     }
-    template <typename T> void AddValue(const T& v) { Add(&v, sizeof v); }
+    template <typename T>
+    void AddValue(const T& v) {
+        Add(&v, sizeof v);
+    }
 };
 
 uint64_t HashBlocks() {
@@ -100,8 +103,7 @@ Fingerprint Take(const char* name, Scenario scenario) {
     return {HashText(text), HashBlocks(), text.size()};
 }
 
-void ExpectFingerprint(const Fingerprint& got, uint64_t text, uint64_t blocks,
-                       std::size_t size) {
+void ExpectFingerprint(const Fingerprint& got, uint64_t text, uint64_t blocks, std::size_t size) {
     EXPECT_EQ(got.textSize, size);
     EXPECT_EQ(got.text, text) << std::hex << "text hash 0x" << got.text;
     EXPECT_EQ(got.blocks, blocks) << std::hex << "block hash 0x" << got.blocks;

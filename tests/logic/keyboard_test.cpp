@@ -33,8 +33,8 @@ using Globals = GlobalValues;
 
 ::testing::AssertionResult SameGlobals(const Globals& actual, const Globals& expected) {
     std::ostringstream diff;
-#define KORVEX_COMPARE(type, name, start)                                                 \
-    if (!(actual.name == expected.name))                                                   \
+#define KORVEX_COMPARE(type, name, start) \
+    if (!(actual.name == expected.name))  \
         diff << " " #name " is " << +actual.name << ", expected " << +expected.name << ";";
     KORVEX_GLOBALS(KORVEX_COMPARE)
 #undef KORVEX_COMPARE

@@ -24,8 +24,14 @@ protected:
 };
 
 // Every global away from its start value: a flag flipped, a number moved by one.
-template <typename T> T Other(T start) { return static_cast<T>(start + 1); }
-template <> bool Other<bool>(bool start) { return !start; }
+template <typename T>
+T Other(T start) {
+    return static_cast<T>(start + 1);
+}
+template <>
+bool Other<bool>(bool start) {
+    return !start;
+}
 
 void DirtyEverything() {
 #define KORVEX_DIRTY(type, name, start) name = Other<type>(start);
@@ -66,7 +72,7 @@ TEST_F(HarnessTest, SetUpRestoresEveryGlobalTheBlocksTheGeneratorAndTheLog) {
     // The start values straight from the one list, but the script, which the fixture
     // switches off.
     std::ostringstream wrong;
-#define KORVEX_CHECK(type, name, start)                                                        \
+#define KORVEX_CHECK(type, name, start) \
     if (std::string(#name) != "CommandOn" && !(name == start)) wrong << " " #name;
     KORVEX_GLOBALS(KORVEX_CHECK)
 #undef KORVEX_CHECK

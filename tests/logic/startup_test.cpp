@@ -90,8 +90,15 @@ StartUpEffect FoldStartUp() {
             e.lastCallback = std::max(e.lastCallback, k);
         };
         switch (ev.call) {
-        case GlCall::GlutInit: e.init = k; e.argc = ev.i[0]; e.argv = ev.pointer; break;
-        case GlCall::GlutInitDisplayMode: e.mode = k; e.displayMode = ev.i[0]; break;
+        case GlCall::GlutInit:
+            e.init = k;
+            e.argc = ev.i[0];
+            e.argv = ev.pointer;
+            break;
+        case GlCall::GlutInitDisplayMode:
+            e.mode = k;
+            e.displayMode = ev.i[0];
+            break;
         case GlCall::GlutInitWindowSize:
             e.size = k;
             e.width = ev.i[0];
@@ -101,13 +108,24 @@ StartUpEffect FoldStartUp() {
             e.window = k;
             e.caption = static_cast<const char*>(ev.pointer);
             break;
-        case GlCall::Enable: gl(); e.enabled.insert(ev.i[0]); break;
+        case GlCall::Enable:
+            gl();
+            e.enabled.insert(ev.i[0]);
+            break;
         case GlCall::ClearColor:
             gl();
             for (int c = 0; c < 4; ++c) e.clear[c] = ev.f[c];
             break;
-        case GlCall::BlendFunc: gl(); e.blend[0] = ev.i[0]; e.blend[1] = ev.i[1]; break;
-        case GlCall::PolygonMode: gl(); e.polygon[0] = ev.i[0]; e.polygon[1] = ev.i[1]; break;
+        case GlCall::BlendFunc:
+            gl();
+            e.blend[0] = ev.i[0];
+            e.blend[1] = ev.i[1];
+            break;
+        case GlCall::PolygonMode:
+            gl();
+            e.polygon[0] = ev.i[0];
+            e.polygon[1] = ev.i[1];
+            break;
         case GlCall::GlutDisplayFunc: callback(e.display); break;
         case GlCall::GlutReshapeFunc: callback(e.reshape); break;
         case GlCall::GlutKeyboardFunc: callback(e.keyboard); break;

@@ -56,8 +56,8 @@ const char* CheckRecordedPlaces() {
         for (int column = 0; column < kColumns; ++column) {
             const CubeBlock& b = Blocks[row][column];
             if (b.Type != row || b.No != column || b.NoAll != row + 2 * column) {
-                return Fail("block [%d][%d] has Type %d No %d NoAll %d", row, column, b.Type,
-                            b.No, b.NoAll);
+                return Fail("block [%d][%d] has Type %d No %d NoAll %d", row, column, b.Type, b.No,
+                            b.NoAll);
             }
             if (b.Level != 0 && b.Level != 1) {
                 return Fail("block %d has Level %d", b.NoAll, b.Level);
@@ -121,20 +121,19 @@ const char* CheckDrawnPlaces() {
                 const Vec3& v = b.Vertex[i];
                 const bool upper = v.z > 0.0;
                 if (upper != (b.Level == 0) || v.z == 0.0) {
-                    return Fail("block %d, Level %d, has corner %d at z = %.17g", b.NoAll,
-                                b.Level, i, v.z);
+                    return Fail("block %d, Level %d, has corner %d at z = %.17g", b.NoAll, b.Level,
+                                i, v.z);
                 }
                 const double radius = std::hypot(v.x, v.y);
                 if (i < 2) {
                     if (radius > kAxisRadius) {
-                        return Fail("block %d: axis corner %d is %.3g off the axis", b.NoAll,
-                                    i, radius);
+                        return Fail("block %d: axis corner %d is %.3g off the axis", b.NoAll, i,
+                                    radius);
                     }
                     continue;
                 }
                 if (radius < kOuterRadius) {
-                    return Fail("block %d: outer corner %d at radius %.6f", b.NoAll, i,
-                                radius);
+                    return Fail("block %d: outer corner %d at radius %.6f", b.NoAll, i, radius);
                 }
                 const double rel = Relative(BearingOf(v.x, v.y), b.Angle);
                 if (rel < low) low = rel;
@@ -142,12 +141,11 @@ const char* CheckDrawnPlaces() {
             }
             // A wedge lies inside its slot, a kite reaches out of its two; either may
             // touch the slot line exactly where the cut test snapped it.
-            const bool fits =
-                (b.Type == 0)
-                    ? (low >= -kBearingDrift && low < kFaceInset && high > span - kFaceInset &&
-                       high <= span + kBearingDrift)
-                    : (low > -kFaceInset && low <= kBearingDrift &&
-                       high >= span - kBearingDrift && high < span + kFaceInset);
+            const bool fits = (b.Type == 0)
+                                  ? (low >= -kBearingDrift && low < kFaceInset &&
+                                     high > span - kFaceInset && high <= span + kBearingDrift)
+                                  : (low > -kFaceInset && low <= kBearingDrift &&
+                                     high >= span - kBearingDrift && high < span + kFaceInset);
             if (!fits) {
                 return Fail("block %d (Type %d, Level %d, Angle %d) is drawn from %.9f to "
                             "%.9f degrees past its Angle",

@@ -19,8 +19,8 @@ const char* CheckSettings();
 // two slots (about half a degree in the starting geometry), a corner that the cut test
 // snapped lies on the slot line, and no bearing strays further than kBearingDrift from
 // those bounds (the turns' rounding).
-constexpr double kFaceInset = 0.6;      // degrees
-constexpr double kBearingDrift = 1e-6;  // degrees
+constexpr double kFaceInset = 0.6;     // degrees
+constexpr double kBearingDrift = 1e-6; // degrees
 const char* CheckDrawnPlaces();
 
 // Bearing of (x, y) in degrees, counted from +y towards +x, in [0, 360).
