@@ -34,14 +34,14 @@ bool Other<bool>(bool start) {
 }
 
 void DirtyEverything() {
+    DoActionCubeRevolve(); // a motion under way, corners turned by a frame
+    DisplayFrame();
+    std::rand();
 #define KORVEX_DIRTY(type, name, start) name = Other<type>(start);
     KORVEX_GLOBALS(KORVEX_DIRTY)
 #undef KORVEX_DIRTY
     Blocks[0][0].Level = 7;
     Blocks[1][7].Vertex[3].x = 42.0;
-    DoActionCubeRevolve();
-    std::rand();
-    DisplayFrame();
 }
 
 } // namespace
