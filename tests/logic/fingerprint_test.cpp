@@ -5,12 +5,16 @@
 // every block's corners (the bytes of the doubles), slots and levels. Any change to what
 // the program prints or where a corner lands changes the hash.
 //
-// How the recorded values were checked: the transcripts (written to the folder named by
-// KORVEX_TRANSCRIPT_DIR when it is set) were made on the tree before a refactoring and
-// compared byte for byte after it, and read by hand: the script's transcript ends in
-// "CommandCube: Count 60 0" with the level lists of the closing dump matching the picture
-// of the real program after the script (docs/vantrel.png before its camera tumble), and
-// both palettes give the same hashes, since colours are neither printed nor hashed.
+// How the recorded values were checked: they were taken on the tree as it stood before a
+// refactoring of the move, test and build code, with the transcripts (written to the
+// folder named by KORVEX_TRANSCRIPT_DIR when it is set) kept; after it the transcripts were
+// the same byte for byte. They were read by hand too: the script's transcript ends in
+// "CommandCube: Count 60 0" and a closing dump whose level lists are the starting layout
+// of each layer half a turn on (blocks 4 5 6 7 0 1 2 3 above, 12 13 14 15 8 9 10 11 below),
+// both layers recognised as squares, as the picture of the real program after the script
+// shows (docs/vantrel.png); the two auto runs draw different moves; the demo transcript
+// passes the schedule's frames 60, 3600, 4200, 7800 and 8400 once each. Both palettes give
+// the same hashes, since colours are neither printed nor hashed.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
