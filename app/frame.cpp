@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr float kCameraDistance = 7.0f; // from the eye to the puzzle's centre
+
 // Keeps a spinning angle within one turn either way: the same rotation, but a float that
 // never grows out of the range where whole degrees stay exact.
 float AdvanceAngle(float angle, float step) {
@@ -26,12 +28,16 @@ float AdvanceAngle(float angle, float step) {
     return next;
 }
 
+} // namespace
+
 void AdvanceCameraSpins() {
     if (CamSpinXYZ) CamAngleXYZ = AdvanceAngle(CamAngleXYZ, CamStepXYZ);
     if (CamSpinX) CamAngleX = AdvanceAngle(CamAngleX, CamStepX);
     if (CamSpinY) CamAngleY = AdvanceAngle(CamAngleY, CamStepY);
     if (CamSpinZ) CamAngleZ = AdvanceAngle(CamAngleZ, CamStepZ);
 }
+
+namespace {
 
 // A small downward offset that turns back at the bounds; from its start value below the
 // lower bound it only jitters by one step.
@@ -44,18 +50,22 @@ void UpdateBob() {
 
 } // namespace
 
-void DisplayFrame() {
-    AdvanceCameraSpins();
-
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+void PlaceCamera() {
     glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -7.0f);
+    glTranslatef(0.0f, 0.0f, -kCameraDistance);
     glRotatef(CamAngleXYZ, 1.0f, 1.0f, 1.0f);
     glRotatef(CamAngleX, 1.0f, 0.0f, 0.0f);
     glRotatef(CamAngleY, 0.0f, 1.0f, 0.0f);
     glRotatef(CamAngleZ, 0.0f, 0.0f, 1.0f);
     UpdateBob();
     glTranslatef(0.0f, -BobValue, 0.0f);
+}
+
+void DisplayFrame() {
+    AdvanceCameraSpins();
+
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    PlaceCamera();
 
     glPushMatrix();
     glBegin(GL_QUADS);

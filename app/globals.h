@@ -1,54 +1,63 @@
 // globals.h -- the program's global state: camera, speeds, modes, counters, trace switches
 //
-// Every global of the program is declared here once. Start values live in globals.cpp.
-// Everything runs on the one GLUT thread, so nothing here is locked or atomic.
+// Every global of the program is listed here once, with its type and start value; the
+// declarations below, the definitions in globals.cpp and the test harness's save and
+// restore all follow from this one list. Everything runs on the one GLUT thread, so
+// nothing here is locked or atomic.
 #pragma once
 
 #include <cstdint>
 
-// --- camera: written by the frame step (spins), the keys and the demo -----------------
-extern bool CamSpinXYZ;   // spin about the diagonal (1, 1, 1); start off
-extern bool CamSpinX;     // spin about X; start off
-extern bool CamSpinY;     // spin about Y, the vertical of the screen; start on
-extern bool CamSpinZ;     // spin about Z; start off
-extern float CamAngleXYZ; // degrees; kept within one turn either way, 0 after key c or demo start
-extern float CamAngleX;
-extern float CamAngleY;
-extern float CamAngleZ;
-extern float CamStepXYZ;  // degrees per frame while the spin is on; keys T X Y Z negate
-extern float CamStepX;
-extern float CamStepY;
-extern float CamStepZ;
+// X(type, name, start value) for every global, grouped by what it is for.
+#define KORVEX_GLOBALS(X)                                                                         \
+    /* camera: written by the frame step (spins), the keys and the demo */                        \
+    X(bool, CamSpinXYZ, false)  /* spin about the diagonal (1, 1, 1) */                           \
+    X(bool, CamSpinX, false)    /* spin about X */                                                \
+    X(bool, CamSpinY, true)     /* spin about Y, the vertical of the screen */                    \
+    X(bool, CamSpinZ, false)    /* spin about Z */                                                \
+    X(float, CamAngleXYZ, 0.0f) /* degrees; kept within one turn either way, */                   \
+    X(float, CamAngleX, 0.0f)   /* 0 after key c or the demo's start */                           \
+    X(float, CamAngleY, 0.0f)                                                                     \
+    X(float, CamAngleZ, 0.0f)                                                                     \
+    X(float, CamStepXYZ, 2.0f) /* degrees per frame while the spin is on; */                      \
+    X(float, CamStepX, 2.0f)   /* keys T X Y Z negate */                                          \
+    X(float, CamStepY, 2.0f)                                                                      \
+    X(float, CamStepZ, 2.0f)                                                                      \
+    /* vertical offset of the model, updated by the frame step */                                 \
+    X(float, BobValue, 0.1f)                                                                      \
+    X(float, BobStep, 0.001f)                                                                     \
+    /* speeds: keys and demo write PendingSpeed, only the animation step RotateSpeed */           \
+    X(int32_t, RotateSpeed, 2)              /* speed in force */                                  \
+    X(int32_t, PendingSpeed, 2)             /* speed asked for; adopted when every block rests */ \
+    X(int32_t, SpeedIndex, kSlowSpeedIndex) /* SpeedTable position last chosen by key */          \
+    /* modes */                                                                                   \
+    X(bool, CommandOn, true)    /* the built-in script runs; on from the start */                 \
+    X(int32_t, CommandIndex, 0) /* next script entry */                                           \
+    X(bool, AutoOn, false)      /* random play */                                                 \
+    X(bool, DemoOn, false)      /* demo sequencer */                                              \
+    X(int32_t, DemoFrame, 0)    /* position in the demo schedule */                               \
+    X(int32_t, DemoCycle, 0)    /* demo cycles completed since start-up; never reset */           \
+    /* counters and seed (counters wrap rather than overflow) */                                  \
+    X(int32_t, FrameCount, 0)  /* frame steps since start-up */                                   \
+    X(int32_t, ActionCount, 0) /* moves issued by the script and auto mode */                     \
+    X(int32_t, AutoCount, 0)   /* random numbers drawn by auto mode */                            \
+    X(int32_t, Seed, 0)        /* seed last given by key k or l; 0 until then */                  \
+    X(int32_t, MarkCursor, 0)  /* block-marking walk, 0..16 */                                    \
+    /* trace switches, both off at start */                                                       \
+    X(bool, DebugPrint, false)  /* key p: traces of the move machinery and the reset */           \
+    X(bool, KeyMessages, false) /* key j: messages about what the user and automation do */
 
-// --- vertical offset of the model, updated by the frame step --------------------------
-extern float BobValue;
-extern float BobStep;
-
-// --- speeds: keys and demo write PendingSpeed, only the animation step writes RotateSpeed
-extern int32_t RotateSpeed;   // speed in force
-extern int32_t PendingSpeed;  // speed asked for; adopted when every block rests
-extern int32_t SpeedIndex;    // SpeedTable position last chosen by key, 0..5
+// The speeds that keys choose from: 2, 2, 3, 6, 10, 30. The first two are equal; index 1
+// is the usual slowest choice (keys b and c, and the start value of SpeedIndex).
 constexpr int kSpeedTableSize = 6;
-extern const int32_t SpeedTable[kSpeedTableSize]; // 2, 2, 3, 6, 10, 30
+constexpr int32_t kSlowSpeedIndex = 1;                  // keys b and c
+constexpr int32_t kMidSpeedIndex = 3;                   // key n
+constexpr int32_t kMaxSpeedIndex = kSpeedTableSize - 1; // key m, and the top of key q
+extern const int32_t SpeedTable[kSpeedTableSize];
 
-// --- modes ------------------------------------------------------------------------------
-extern bool CommandOn;        // the built-in script runs; on from the start
-extern int32_t CommandIndex;  // next script entry
-extern bool AutoOn;           // random play
-extern bool DemoOn;           // demo sequencer
-extern int32_t DemoFrame;     // position in the demo schedule
-extern int32_t DemoCycle;     // demo cycles completed since start-up; never reset
-
-// --- counters and seed (counters wrap rather than overflow) -----------------------------
-extern int32_t FrameCount;    // frame steps since start-up
-extern int32_t ActionCount;   // moves issued by the script and auto mode
-extern int32_t AutoCount;     // random numbers drawn by auto mode
-extern int32_t Seed;          // seed last given by key k or l; 0 until then
-extern int32_t MarkCursor;    // block-marking walk, 0..16
-
-// --- trace switches, both off at start ---------------------------------------------------
-extern bool DebugPrint;   // key p: traces of the move machinery and the reset
-extern bool KeyMessages;  // key j: messages about what the user and automation do
+#define KORVEX_DECLARE_GLOBAL(type, name, start) extern type name;
+KORVEX_GLOBALS(KORVEX_DECLARE_GLOBAL)
+#undef KORVEX_DECLARE_GLOBAL
 
 // Adds one to a counter, wrapping at the int32 limit instead of overflowing.
 inline void CountUp(int32_t& counter) {

@@ -66,7 +66,7 @@ void ActOnKey(unsigned char key) {
     case 'Y': CamStepY = -CamStepY; break;
     case 'Z': CamStepZ = -CamStepZ; break;
     case 'a': AutoOn = !AutoOn; break;
-    case 'b': ChooseSpeed(1); break;
+    case 'b': ChooseSpeed(kSlowSpeedIndex); break;
     case 'c':
         // Not a return to the start-up view: the Y spin stays off too.
         StopCameraSpins();
@@ -74,7 +74,7 @@ void ActOnKey(unsigned char key) {
         CamAngleX = 0.0f;
         CamAngleY = 0.0f;
         CamAngleZ = 0.0f;
-        ChooseSpeed(1);
+        ChooseSpeed(kSlowSpeedIndex);
         break;
     case 'd':
         DemoOn = !DemoOn;
@@ -102,11 +102,11 @@ void ActOnKey(unsigned char key) {
         SeedRandomNumbers(0);
         PrintSeedMessage();
         break;
-    case 'm': ChooseSpeed(5); break;
-    case 'n': ChooseSpeed(3); break;
+    case 'm': ChooseSpeed(kMaxSpeedIndex); break;
+    case 'n': ChooseSpeed(kMidSpeedIndex); break;
     case 'o': DumpCubeInfo(); break;
     case 'p': DebugPrint = !DebugPrint; break;
-    case 'q': ChooseSpeed(SpeedIndex + 1 > 5 ? 5 : SpeedIndex + 1); break;
+    case 'q': ChooseSpeed(SpeedIndex < kMaxSpeedIndex ? SpeedIndex + 1 : kMaxSpeedIndex); break;
     case 's':
         // Moves under way finish; camera angles, speeds and the demo frame stay.
         AutoOn = false;
@@ -117,7 +117,8 @@ void ActOnKey(unsigned char key) {
     case 't': CamSpinXYZ = !CamSpinXYZ; break;
     case 'u': MarkCubeBlock(); break;
     case 'v': CommandOn = !CommandOn; break;
-    case 'w': ChooseSpeed(SpeedIndex - 1 < 0 ? 1 : SpeedIndex - 1); break;
+    // Down from index 0 lands on 1, the slowest speed's usual index.
+    case 'w': ChooseSpeed(SpeedIndex - 1 < 0 ? kSlowSpeedIndex : SpeedIndex - 1); break;
     case 'x': CamSpinX = !CamSpinX; break;
     case 'y': CamSpinY = !CamSpinY; break;
     case 'z': CamSpinZ = !CamSpinZ; break;

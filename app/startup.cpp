@@ -9,23 +9,25 @@
 #include "app/keyboard.h"
 #include "app/platform_gl.h"
 #include "app/startup.h"
+#include "app/window.h"
 #include "app/window_class.h"
 #include "model/palette.h"
 #include "model/reset.h"
 
-void InitApplication(int argc, char** argv) {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
-    glutCreateWindow(WindowCaption);
-    NameWindowClass(ProgramName, WindowClass);
+namespace {
 
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+// The projection: vertical field of view, near and far clipping planes.
+constexpr double kFieldOfViewDegrees = 40.0;
+constexpr double kNearPlane = 0.5;
+constexpr double kFarPlane = 20.0;
+constexpr double kPixelsPerPointUnit = 200.0; // point size = window width / this
+
+} // namespace
+
+void InitApplication(int argc, char** argv) {
+    OpenWindow(&argc, argv, WindowCaption);
+    NameWindowClass(ProgramName, WindowClass);
+    SetFixedGlState();
 
     PrintTitle();
     ResetCube();
@@ -43,8 +45,9 @@ void ReshapeWindow(int width, int height) {
     }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40.0, static_cast<double>(width) / static_cast<double>(height), 0.5, 20.0);
+    gluPerspective(kFieldOfViewDegrees, static_cast<double>(width) / static_cast<double>(height),
+                   kNearPlane, kFarPlane);
     glMatrixMode(GL_MODELVIEW);
     glViewport(0, 0, width, height);
-    glPointSize(static_cast<float>(width / 200.0));
+    glPointSize(static_cast<float>(width / kPixelsPerPointUnit));
 }

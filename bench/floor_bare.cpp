@@ -6,6 +6,8 @@
 #include <GL/gl.h>
 #include <GL/glut.h>
 
+#include "app/window.h"
+
 namespace {
 
 void ClearAndSwap() {
@@ -16,10 +18,7 @@ void ClearAndSwap() {
 } // namespace
 
 int main(int argc, char** argv) {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
-    glutCreateWindow("bare floor");
+    OpenWindow(&argc, argv, "bare floor"); // vantrel's own window code
     glutDisplayFunc(ClearAndSwap);
     glutIdleFunc(ClearAndSwap);
     glutMainLoop();

@@ -6,12 +6,13 @@
 // the program's own drawing code (compiled here with its two GL calls redirected into a
 // table), so this floor sends exactly the colours and corners vantrel sends after reset.
 #include <GL/gl.h>
-#include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/startup.h"
+#include "app/window.h"
 #include "bench/picture_frame.h"
 #include "model/drawing.h"
 #include "model/reset.h"
@@ -19,7 +20,6 @@
 namespace {
 
 PictureFace g_faces[kPictureFaces];
-PictureCamera g_camera;
 int g_colors = 0;
 int g_vertices = 0;
 
@@ -33,21 +33,8 @@ void CaptureSolvedPuzzle() {
     }
 }
 
-// As vantrel's: a 40-degree perspective matched to the window.
-void Reshape(int width, int height) {
-    if (width == 0 || height == 0) {
-        return;
-    }
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(40.0, static_cast<double>(width) / static_cast<double>(height), 0.5, 20.0);
-    glMatrixMode(GL_MODELVIEW);
-    glViewport(0, 0, width, height);
-    glPointSize(static_cast<float>(width / 200.0));
-}
-
 void DrawPicture() {
-    SendPicture(g_faces, g_camera);
+    SendPicture(g_faces);
     glutSwapBuffers();
 }
 
@@ -75,22 +62,14 @@ extern "C" void CaptureVertex3f(GLfloat x, GLfloat y, GLfloat z) {
 }
 
 int main(int argc, char** argv) {
-    glutInit(&argc, argv);
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(800, 600);
-    glutCreateWindow("picture floor");
-
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(0.1f, 0.1f, 0.1f, 0.0f);
-    glEnable(GL_POINT_SMOOTH);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    // vantrel's own window, state and projection code.
+    OpenWindow(&argc, argv, "picture floor");
+    SetFixedGlState();
 
     CaptureSolvedPuzzle();
 
     glutDisplayFunc(DrawPicture);
-    glutReshapeFunc(Reshape);
+    glutReshapeFunc(ReshapeWindow);
     glutIdleFunc(DrawPicture);
     glutMainLoop();
     return 0;

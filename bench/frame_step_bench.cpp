@@ -153,10 +153,9 @@ void BM_PictureFloorFrame(benchmark::State& state) {
         state.SkipWithError("the drawing did not send 88 faces");
         return;
     }
-    PictureCamera camera;
     for (auto _ : state) {
-        SendPicture(faces, camera);
-        benchmark::DoNotOptimize(camera);
+        SendPicture(faces);
+        benchmark::DoNotOptimize(CamAngleY);
     }
     ReportPerFrame(state, 1);
 }

@@ -6,6 +6,8 @@
 
 #include <GL/gl.h>
 
+#include "app/frame.h"
+
 constexpr int kPictureFaces = 88;
 
 struct PictureFace {
@@ -13,28 +15,12 @@ struct PictureFace {
     GLfloat corners[4][3];
 };
 
-struct PictureCamera {
-    float angleY = 0.0f;
-    float bob = 0.1f;
-    float bobStep = 0.001f;
-};
-
-// vantrel's camera with its start-up Y spin and the same small offset, then the faces in
-// one batch. The caller swaps the buffers.
-inline void SendPicture(const PictureFace (&faces)[kPictureFaces], PictureCamera& camera) {
-    camera.angleY += 2.0f;
-    if (camera.angleY >= 360.0f) camera.angleY -= 360.0f;
-
+// vantrel's own camera code (its start-up Y spin and small offset, from the globals),
+// then the faces in one batch. The caller swaps the buffers.
+inline void SendPicture(const PictureFace (&faces)[kPictureFaces]) {
+    AdvanceCameraSpins();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glLoadIdentity();
-    glTranslatef(0.0f, 0.0f, -7.0f);
-    glRotatef(0.0f, 1.0f, 1.0f, 1.0f);
-    glRotatef(0.0f, 1.0f, 0.0f, 0.0f);
-    glRotatef(camera.angleY, 0.0f, 1.0f, 0.0f);
-    glRotatef(0.0f, 0.0f, 0.0f, 1.0f);
-    camera.bob -= camera.bobStep;
-    if (camera.bob >= 1.5f || camera.bob <= 0.8f) camera.bobStep = -camera.bobStep;
-    glTranslatef(0.0f, -camera.bob, 0.0f);
+    PlaceCamera();
 
     glPushMatrix();
     glBegin(GL_QUADS);

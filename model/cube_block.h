@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "model/vertex_turn.h"
+
 struct Vec3 {
     double x, y, z;
 };
@@ -20,6 +22,7 @@ constexpr int kColumns = 8;
 constexpr int kMaxCorners = 8;    // a kite's; a wedge uses six
 constexpr int kColorSlots = 7;
 constexpr int kSlotsPerLayer = 12;
+constexpr int32_t kDegreesPerSlot = 30; // Angle = kDegreesPerSlot x AnglePosition
 
 // Colour slots of FaceColor, named by where the face lies before placement.
 enum ColorSlot {
@@ -70,6 +73,12 @@ public:
 
     int VertexCount() const { return Type == 0 ? 6 : (Type == 1 ? 8 : 0); }
 
+    // Records the block at `slot`: AnglePosition and Angle together, so they never differ.
+    void SetSlot(int32_t slot) {
+        AnglePosition = slot;
+        Angle = kDegreesPerSlot * slot;
+    }
+
     // geometry.cpp
     void InitType0();
     void InitType1();
@@ -84,7 +93,10 @@ public:
     void FlipLevel();
     void SwapCaps();
     void AllRotateAngleZ();
+    // Turns one corner about z by whole degrees in single precision (vertex_turn.h);
+    // the second form takes the factors of a turn looked up once for many corners.
     void RotateVertexZ(int degrees, Vec3& corner);
+    static void RotateVertexZ(const TurnFactors& turn, Vec3& corner);
 
     // drawing.cpp
     void DrawType0() const;
@@ -108,7 +120,9 @@ public:
     void Animate();
     void StepRotate(int degrees);
     void StepRevolve(int degrees);
+    // The revolve's turn about x, the same single-precision step on (y, z).
     void RotateVertexX(int degrees, Vec3& corner);
+    static void RotateVertexX(const TurnFactors& turn, Vec3& corner);
 
 private:
     void SaveRestVertices();

@@ -3,6 +3,8 @@
 // Only glColor3f and glVertex3f are called here, inside the batch the frame step opened
 // (in the browser a colour before every vertex: app/platform_gl.h). Nothing is cached
 // between frames: the corners are where the blocks are.
+#include <iterator>
+
 #include "app/globals.h"
 #include "app/platform_gl.h"
 #include "model/cube_block.h"
@@ -33,9 +35,8 @@ constexpr Face kKiteFaces[] = {
     {kCutFace, {0, 1, 7, 6}},
 };
 
-static_assert(16 / 2 * (sizeof kWedgeFaces / sizeof kWedgeFaces[0]) +
-                      16 / 2 * (sizeof kKiteFaces / sizeof kKiteFaces[0]) ==
-                  88,
+// A row of the table per kind: kColumns wedges and kColumns kites.
+static_assert(kColumns * std::size(kWedgeFaces) + kColumns * std::size(kKiteFaces) == 88,
               "a frame sends 88 faces");
 
 template <int N>

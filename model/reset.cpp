@@ -109,7 +109,7 @@ void Place(CubeBlock& block, int wedgeAngle, int kiteAngle, CornerMap wedgeMap,
                   CornerMap kiteMap) {
     const bool kite = block.Type == 1;
     block.Angle = kite ? kiteAngle : wedgeAngle;
-    block.AnglePosition = block.Angle / 30;
+    block.AnglePosition = block.Angle / kDegreesPerSlot;
     const CornerMap map = kite ? kiteMap : wedgeMap;
     const int count = block.VertexCount();
     for (int i = 0; i < count; ++i) {
@@ -191,5 +191,9 @@ void CubeBlock::AllRotateAngleZ() {
 }
 
 void CubeBlock::RotateVertexZ(int degrees, Vec3& corner) {
-    TurnPair(TurnFactorsFor(degrees), corner.x, corner.y);
+    RotateVertexZ(TurnFactorsFor(degrees), corner);
+}
+
+void CubeBlock::RotateVertexZ(const TurnFactors& turn, Vec3& corner) {
+    TurnPair(turn, corner.x, corner.y);
 }

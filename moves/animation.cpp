@@ -62,10 +62,10 @@ void CubeBlock::StepRevolve(int degrees) {
         }
         return;
     }
-    // One look-up for all corners: each would get the same factors (RotateVertexX's step).
+    // One look-up of the factors for all corners: each would get the same ones.
     const TurnFactors turn = TurnFactorsFor(degrees);
     for (int i = 0; i < corners; ++i) {
-        TurnPair(turn, Vertex[i].y, Vertex[i].z);
+        RotateVertexX(turn, Vertex[i]);
     }
     State.CurrentRevolveAngle += static_cast<float>(degrees);
 }
@@ -97,13 +97,16 @@ void CubeBlock::StepRotate(int degrees) {
         return;
     }
     State.CurrentRotateAngle += static_cast<float>(degrees);
-    const TurnFactors turn = TurnFactorsFor(degrees); // RotateVertexZ's step, looked up once
+    const TurnFactors turn = TurnFactorsFor(degrees); // looked up once for all corners
     for (int i = 0; i < corners; ++i) {
-        TurnPair(turn, Vertex[i].x, Vertex[i].y);
+        RotateVertexZ(turn, Vertex[i]);
     }
 }
 
-// The turn about x of the revolve: the same single-precision step, on (y, z).
 void CubeBlock::RotateVertexX(int degrees, Vec3& corner) {
-    TurnPair(TurnFactorsFor(degrees), corner.y, corner.z);
+    RotateVertexX(TurnFactorsFor(degrees), corner);
+}
+
+void CubeBlock::RotateVertexX(const TurnFactors& turn, Vec3& corner) {
+    TurnPair(turn, corner.y, corner.z);
 }

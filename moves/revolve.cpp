@@ -110,19 +110,10 @@ bool CanRevolveCube() {
     return count == kBlocksAtCut;
 }
 
-void DoActionCubeRevolve() {
-    if (IsCubeMoving()) {
-        return;
-    }
-    if (DebugPrint) {
-        std::printf("DoActionCubeRevolve\n");
-    }
-    if (DebugPrint) {
-        std::printf("\n");
-    }
-    if (!CanRevolveCube()) {
-        return; // the snapping stays
-    }
+namespace {
+
+// Start: every block wholly in the right half begins its half turn.
+void StartRevolvingBlocks() {
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             if (Blocks[row][column].CanRevolve()) {
@@ -130,15 +121,13 @@ void DoActionCubeRevolve() {
             }
         }
     }
+}
 
-    // The lists of the position before the revolve: no Level or slot has changed yet.
-    NumLists Math;
-    Math.MakeNumLists();
-
-    int32_t nCount[2] = {0, 0};
+// Count: how many revolving blocks each layer holds (asked of CanRevolve again).
+void CountRevolvingBlocks(int32_t nCount[kLevels]) {
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            CubeBlock& block = Blocks[row][column];
+            const CubeBlock& block = Blocks[row][column];
             if (block.CanRevolve()) {
                 if (DebugPrint) {
                     std::printf("DoActionCubeRevolve: CanRevolve : %d %d - %d %d %d \n",
@@ -149,11 +138,13 @@ void DoActionCubeRevolve() {
             }
         }
     }
+}
 
-    // The revolving blocks of a layer are the first entries of its list, filling the
-    // half from slot 0 without a gap; lay them out again and mirror each into the half
-    // it is carried to.
-    for (int level = 0; level < 2; ++level) {
+// Renumbering: the revolving blocks of a layer are the first entries of its list, filling
+// the half from slot 0 without a gap; lay them out again and mirror each into the half it
+// is carried to.
+void RenumberRevolvingBlocks(const NumLists& Math, const int32_t nCount[kLevels]) {
+    for (int level = 0; level < kLevels; ++level) {
         int32_t previousKind = -1;
         int32_t previousSlot = 0;
         for (int k = 0; k < nCount[level]; ++k) {
@@ -162,8 +153,7 @@ void DoActionCubeRevolve() {
             const int32_t slot = previousSlot + previousKind + 1;
             previousSlot = slot;
             previousKind = block.Type;
-            block.AnglePosition = kSlotsPerHalf - slot - (block.Type + 1);
-            block.Angle = 30 * block.AnglePosition;
+            block.SetSlot(kSlotsPerHalf - slot - (block.Type + 1));
             if (DebugPrint) {
                 std::printf("DoActionCubeRevolve: Recalc Angle and AnglePosition : %d %d [%2d] - "
                             "%d %d \n",
@@ -171,7 +161,10 @@ void DoActionCubeRevolve() {
             }
         }
     }
+}
 
+// Level switch: each revolving block (asked a third time) moves to the other layer.
+void SwitchLevelOfRevolvingBlocks() {
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             CubeBlock& block = Blocks[row][column];
@@ -186,4 +179,29 @@ void DoActionCubeRevolve() {
             }
         }
     }
+}
+
+} // namespace
+
+void DoActionCubeRevolve() {
+    if (IsCubeMoving()) {
+        return;
+    }
+    if (DebugPrint) {
+        std::printf("DoActionCubeRevolve\n");
+    }
+    if (DebugPrint) {
+        std::printf("\n");
+    }
+    if (!CanRevolveCube()) {
+        return; // the snapping stays
+    }
+    StartRevolvingBlocks();
+    // The lists of the position before the revolve: no Level or slot has changed yet.
+    NumLists Math;
+    Math.MakeNumLists();
+    int32_t nCount[kLevels] = {0, 0};
+    CountRevolvingBlocks(nCount);
+    RenumberRevolvingBlocks(Math, nCount);
+    SwitchLevelOfRevolvingBlocks();
 }

@@ -75,7 +75,7 @@ void CubeBlock::BeginRotate(float degrees) {
     if (Angle >= 360) {
         Angle -= 360;
     }
-    AnglePosition = Angle / 30;
+    AnglePosition = Angle / kDegreesPerSlot;
     State.DoRotate = true;
     State.bMove = true;
     State.bAnim = true;

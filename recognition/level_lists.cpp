@@ -5,6 +5,17 @@
 #include "model/cube_block.h"
 #include "recognition/num_lists.h"
 
+NumLists::NumLists() {
+    for (int level = 0; level < kLevels; ++level) {
+        for (int i = 0; i < kListLength; ++i) {
+            No[level][i] = -1;
+            Type[level][i] = -1;
+            NoAll[level][i] = -1;
+        }
+    }
+}
+
+// NoAll past the end keeps what it held: entries a build does not reach are never read.
 void NumLists::MakeNumLists() {
     for (int level = 0; level < kLevels; ++level) {
         for (int i = 0; i < kListLength; ++i) {

@@ -11,9 +11,12 @@ constexpr int kListLength = 10; // a layer holds 6 to 10 blocks
 
 class NumLists {
 public:
+    // A fresh record is all empty: -1 everywhere, so that no entry is ever indeterminate.
+    NumLists();
+
     int32_t No[kLevels][kListLength];    // -1 past the end of a list
     int32_t Type[kLevels][kListLength];  // 0 wedge, 1 kite; -1 past the end
-    int32_t NoAll[kLevels][kListLength]; // not set past the end, never read there
+    int32_t NoAll[kLevels][kListLength]; // past the end: -1 from the start, never read there
 
     // level_lists.cpp
     void MakeNumLists();        // also writes every listed block's AngleNumber

@@ -28,8 +28,8 @@
 #include "model/cube_block.h"
 #include "model/reset.h"
 #include "model/vertex_turn.h"
-#include "tests/fuzz/puzzle_checks.h"
 #include "tests/support/gl_recorder.h"
+#include "tests/support/puzzle_checks.h"
 
 namespace {
 

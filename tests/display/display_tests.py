@@ -20,22 +20,34 @@ from korvex_display import DisplayTestError, Session, fail, wait_until
 
 # --- expected console text ----------------------------------------------------------------
 
-# The help text exactly as the program prints it, shared with the logic tests.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
-                       "help_text.txt"), encoding="ascii", newline="") as _help:
-    HELP = _help.read()
+# The texts that the logic tests check too, from tests/fixtures (the folder is given by the
+# build, --fixtures): the help text, the level lists and shapes of the starting position,
+# and the dump of key o once the built-in script has ended. Loaded by load_fixtures().
+HELP = START_LISTS = START_SHAPES = START_DUMP = SCRIPT_END_DUMP = None
 
-# The level lists of the starting position: wedge and kite alternating from slot 0 on
-# both layers, the upper layer holding blocks 0..7 and the bottom one 8..15.
-START_LISTS = (
-    "PrintNumLists: [No(All)]   0  1  2  3  4  5  6  7  |  8  9 10 11 12 13 14 15 \n"
-    "PrintNumLists: [ Level ]   0  0  0  0  0  0  0  0  |  1  1  1  1  1  1  1  1 \n"
-    "PrintNumLists: [No(    )]  0  1  3  4  6  7  9 10  |  0  1  3  4  6  7  9 10 \n"
-    "PrintNumLists: [No(Type)] 01 02 11 12 21 22 31 32  | 41 42 51 52 61 62 71 72 \n"
-    "PrintNumLists: [Type] 1 2 1 2 1 2 1 2  | 1 2 1 2 1 2 1 2 \n"
-)
-START_SHAPES = "Recognize: [ Square ]\nRecognize: [ Square | Square ]\n"
-START_DUMP = "\nDumpCubeInfo: \n\n" + START_LISTS + START_SHAPES + "\n"
+
+def read_fixture(folder, name):
+    path = os.path.join(folder, name)
+    try:
+        with open(path, encoding="ascii", newline="") as f:
+            text = f.read()
+    except OSError as error:
+        fail("fixture %s: %s" % (path, error))
+    if not text:
+        fail("fixture %s is empty" % path)
+    return text
+
+
+def load_fixtures(folder):
+    global HELP, START_LISTS, START_SHAPES, START_DUMP, SCRIPT_END_DUMP
+    HELP = read_fixture(folder, "help_text.txt")
+    # Wedge and kite alternating from slot 0 on both layers, the upper layer holding
+    # blocks 0..7 and the bottom one 8..15; a square on each.
+    START_LISTS = read_fixture(folder, "start_lists.txt")
+    START_SHAPES = read_fixture(folder, "start_shapes.txt")
+    START_DUMP = "\nDumpCubeInfo: \n\n" + START_LISTS + START_SHAPES + "\n"
+    SCRIPT_END_DUMP = read_fixture(folder, "script_end_dump.txt")
+
 
 # Any dump: heading, five list lines, up to three shape lines, empty line.
 DUMP_PATTERN = re.compile(
@@ -145,6 +157,17 @@ def press_and_wait_echo(session, key, start=0):
     return session.wait_text("Keyboard: '%s'\n" % key, start)
 
 
+def replay_script(session, start):
+    """With messages on: keys i and v, the script again from the starting position. Waits
+    for its first step; returns the offset where that step's output begins and the move
+    count it reports."""
+    start = press_and_wait_echo(session, "i", start)
+    start = press_and_wait_echo(session, "v", start)
+    first_step = re.compile(r"CommandCube: Count (\d+) 3 \n")
+    head = session.wait_output("the first scripted step", lambda t: first_step.match(t, start))
+    return start, int(head.group(1))
+
+
 def require_helper(args):
     if not args.xwindow_helper:
         fail("the Xlib helper was not built: install the Debian package libx11-dev and "
@@ -247,13 +270,23 @@ def case_colours(args):
 
 
 def case_dump(args):
-    """Key o with messages on, after s and i: the starting position's dump, exactly."""
+    """Key o with messages on: after s and i, the starting position's dump exactly; then,
+    once the script replayed from there has ended, the dump the logic tests record for
+    the script's end, byte for byte."""
     with Session(args.program) as s:
         s.keys("j")
         start = press_and_wait_echo(s, "s")
         press_and_wait_echo(s, "i", start)
         end = press_and_wait_echo(s, "o", start)
         s.wait_text(START_DUMP, end)
+        at_start = s.output()[start - len("Keyboard: 's'\n"):end + len(START_DUMP)]
+
+        replayed, count = replay_script(s, end + len(START_DUMP))
+        end_line = "CommandCube: Count %d 0 \n" % (count + 60)
+        s.wait_text(end_line, replayed, timeout=180)
+        script_end = s.output().index(end_line, replayed) + len(end_line)
+        dump_at = press_and_wait_echo(s, "o", script_end)
+        s.wait_text(SCRIPT_END_DUMP, dump_at)
         s.keys("Escape")
         status = s.wait_exit()
         text = s.output()
@@ -261,10 +294,13 @@ def case_dump(args):
         fail("exit status %d" % status)
     assert_help_first_once(text)
     expected = "Keyboard: 's'\nKeyboard: 'i'\nKeyboard: 'o'\n" + START_DUMP
-    got = text[start - len("Keyboard: 's'\n"):]
-    if got != expected:
-        fail("after s, i, o expected exactly\n%r\ngot\n%r" % (expected, got))
-    print("dump of the starting position matches (%d bytes)" % len(START_DUMP))
+    if at_start != expected:
+        fail("after s, i, o expected exactly\n%r\ngot\n%r" % (expected, at_start))
+    got = text[dump_at:]
+    if got != SCRIPT_END_DUMP:
+        fail("after the script, key o printed\n%r\nexpected\n%r" % (got, SCRIPT_END_DUMP))
+    print("dumps of the starting position and after the script match (%d and %d bytes)"
+          % (len(START_DUMP), len(SCRIPT_END_DUMP)))
 
 
 def case_replay(args):
@@ -275,11 +311,7 @@ def case_replay(args):
         stop = press_and_wait_echo(s, "s")
         before = s.output()[:stop]
         seen = re.findall(r"^Action: (\d+) : ", before, re.M)
-        start = press_and_wait_echo(s, "i", stop)
-        start = press_and_wait_echo(s, "v", start)
-        head = s.wait_output("the first scripted step",
-                             lambda t: re.compile(r"CommandCube: Count (\d+) 3 \n").match(t, start))
-        count = int(head.group(1))
+        start, count = replay_script(s, stop)
         if seen and count != int(seen[-1]):
             fail("replay starts at count %d, but the last move announced was %s"
                  % (count, seen[-1]))
@@ -532,8 +564,10 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--palette", type=int, choices=(1, 2), required=True)
     parser.add_argument("--xwindow-helper", default="")
+    parser.add_argument("--fixtures", required=True, help="the tests/fixtures folder")
     args = parser.parse_args()
     try:
+        load_fixtures(args.fixtures)
         CASES[args.case](args)
     except DisplayTestError as error:
         print("FAIL %s (%s): %s" % (args.case, args.program, error))

@@ -7,12 +7,19 @@ A Session owns everything it starts: an Xvfb server on a display number of its o
 picks a free one and reports it through -displayfd) and the program with its stdout and
 stderr on pipes. Leaving the session, by success or by exception, kills both.
 
+private_display() is the one way the tests, the benchmarks and the screenshots start an X
+server: a context manager that yields the display name. Run as a program, this module
+starts one around a command:
+
+    python3 korvex_display.py run [--screen WxHxD] -- COMMAND [ARG...]
+
 Nothing here sleeps in the hope that something has happened: every wait polls for a
 condition (a line in the output, a window state, a picture) and fails with a message when
 its time runs out. The limits are generous because the same tests run on slow machines and
 against the sanitizer build.
 """
 
+import contextlib
 import os
 import re
 import select
@@ -167,6 +174,53 @@ def parse_ppm(data):
     return Picture(width, height, rgb)
 
 
+@contextlib.contextmanager
+def private_display(screen="1024x768x24"):
+    """Starts an Xvfb of its own and yields its display name (":N").
+
+    Xvfb picks a free display number itself and reports it through -displayfd, so any
+    number of these can run side by side. Leaving the block stops the server.
+    """
+    if shutil.which("Xvfb") is None:
+        fail("'Xvfb' not found: install the Debian package xvfb")
+    read_end, write_end = os.pipe()
+    # A file, not a pipe, for the server's messages: nobody reads them while it runs.
+    log = tempfile.TemporaryFile()
+    xvfb = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
+         "-nolisten", "tcp", "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=log)
+    os.close(write_end)
+    try:
+        number = b""
+        deadline = time.monotonic() + START_TIMEOUT
+        try:
+            while not number.endswith(b"\n"):
+                left = deadline - time.monotonic()
+                ready, _, _ = select.select([read_end], [], [], max(left, 0))
+                if not ready:
+                    fail("Xvfb did not report a display number within %.0f s" % START_TIMEOUT)
+                chunk = os.read(read_end, 64)
+                if not chunk:
+                    xvfb.wait(timeout=STEP_TIMEOUT)
+                    log.seek(0)
+                    fail("Xvfb ended before it reported a display: %s"
+                         % log.read().decode(errors="replace").strip())
+                number += chunk
+        finally:
+            os.close(read_end)
+        yield ":" + number.decode().strip()
+    finally:
+        if xvfb.poll() is None:
+            xvfb.send_signal(signal.SIGTERM)
+            try:
+                xvfb.wait(timeout=STEP_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                xvfb.kill()
+                xvfb.wait()
+        log.close()
+
+
 class Session:
     """One Xvfb and one run of the program under test."""
 
@@ -177,7 +231,7 @@ class Session:
         self.program = program
         self.screen = screen
         self.env_extra = env_extra or {}
-        self.xvfb = None
+        self._display = None
         self.proc = None
         self.out = None
         self.err = None
@@ -204,32 +258,9 @@ class Session:
         return False
 
     def _start_xvfb(self):
-        read_end, write_end = os.pipe()
-        # A file, not a pipe, for the server's messages: nobody reads them while it runs.
-        self.xvfb_log = tempfile.TemporaryFile()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", self.screen,
-             "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=self.xvfb_log)
-        os.close(write_end)
-        number = b""
-        deadline = time.monotonic() + START_TIMEOUT
-        try:
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                ready, _, _ = select.select([read_end], [], [], max(left, 0))
-                if not ready:
-                    fail("Xvfb did not report a display number within %.0f s" % START_TIMEOUT)
-                chunk = os.read(read_end, 64)
-                if not chunk:
-                    self.xvfb.wait(timeout=STEP_TIMEOUT)
-                    self.xvfb_log.seek(0)
-                    fail("Xvfb ended before it reported a display: %s"
-                         % self.xvfb_log.read().decode(errors="replace").strip())
-                number += chunk
-        finally:
-            os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        display = private_display(self.screen)
+        self.display = display.__enter__()
+        self._display = display
 
     def _env(self):
         env = dict(os.environ)
@@ -283,15 +314,9 @@ class Session:
             for reader in (self.out, self.err):
                 if reader is not None:
                     reader.join(STEP_TIMEOUT)
-        if self.xvfb is not None and self.xvfb.poll() is None:
-            self.xvfb.send_signal(signal.SIGTERM)
-            try:
-                self.xvfb.wait(timeout=STEP_TIMEOUT)
-            except subprocess.TimeoutExpired:
-                self.xvfb.kill()
-                self.xvfb.wait()
-        if self.xvfb is not None:
-            self.xvfb_log.close()
+        if self._display is not None:
+            display, self._display = self._display, None
+            display.__exit__(None, None, None)
 
     # --- X tools ----------------------------------------------------------------------
 
@@ -394,3 +419,32 @@ class Session:
                 if line.startswith("VmRSS:"):
                     return int(line.split()[1])
         fail("no VmRSS line for pid %d" % self.proc.pid)
+
+
+def main(argv):
+    """run [--screen WxHxD] -- COMMAND...: COMMAND with DISPLAY set to a private display."""
+    args = list(argv)
+    if not args or args[0] != "run":
+        sys.stderr.write("usage: korvex_display.py run [--screen WxHxD] -- COMMAND [ARG...]\n")
+        return 2
+    args.pop(0)
+    screen = "1024x768x24"
+    if args[:1] == ["--screen"] and len(args) >= 2:
+        screen = args[1]
+        args = args[2:]
+    if args[:1] == ["--"]:
+        args.pop(0)
+    if not args:
+        sys.stderr.write("korvex_display.py run: no command given\n")
+        return 2
+    try:
+        with private_display(screen) as display:
+            env = dict(os.environ, DISPLAY=display)
+            return subprocess.run(args, env=env).returncode
+    except DisplayTestError as error:
+        sys.stderr.write("korvex_display.py: %s\n" % error)
+        return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

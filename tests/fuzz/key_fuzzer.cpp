@@ -20,9 +20,9 @@
 #include "app/globals.h"
 #include "app/keyboard.h"
 #include "model/cube_block.h"
-#include "tests/fuzz/puzzle_checks.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/program_state.h"
+#include "tests/support/puzzle_checks.h"
 
 namespace {
 

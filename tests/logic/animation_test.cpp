@@ -13,7 +13,7 @@
 #include "moves/revolve.h"
 #include "moves/rotation.h"
 #include "tests/logic/move_checks.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 using namespace move_checks;
 

@@ -11,12 +11,13 @@
 #include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/auto_mode.h"
+#include "automation/command_script.h"
 #include "automation/random_numbers.h"
 #include "model/cube_block.h"
 #include "moves/revolve.h"
 #include "moves/rotation.h"
 #include "tests/logic/report_fixtures.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 
@@ -165,21 +166,55 @@ INSTANTIATE_TEST_SUITE_P(Draws, AutoDrawTable, ::testing::ValuesIn(kDrawCases),
                                     std::to_string(info.param.revolve);
                          });
 
-TEST_F(AutoModeTest, NoStampWhenNoShapeIsRecognised) {
+namespace {
+
+// Both callers of the layer report print no stamp when nothing is recognised; the rest of
+// their output ends as each caller's own does.
+struct NoStampCase {
+    const char* caller;
+    void (*run)();
+    const char* lastLine;
+};
+
+const NoStampCase kNoStampCases[] = {
+    {"CommandScript",
+     [] {
+         const int32_t endOnly[] = {0};
+         CommandCube(endOnly);
+     },
+     "PrintNumLists: [Type] 1 1 2 2 1 2 1 2  | 2 1 1 2 2 1 2 1 \n"},
+    {"AutoMode",
+     [] {
+         SeedRandomNumbers(SeedForDraws(0, 0));
+         DoAutoCube();
+     },
+     "Action: Randome Seed 0 Count 2\n"},
+};
+
+class NoStampTest : public AutoModeTest, public ::testing::WithParamInterface<NoStampCase> {};
+
+} // namespace
+
+TEST_P(NoStampTest, NoStampWhenNoShapeIsRecognised) {
+    // Four kites and four wedges on each layer, not in turn: no square, star or eye.
     report_fixtures::LayerBuilder builder;
     builder.Lay(0, "wwkkwkwk");
     builder.Lay(1, "kwwkkwkw");
     ASSERT_TRUE(builder.UsedAllBlocks());
-    SeedRandomNumbers(SeedForDraws(0, 0));
     KeyMessages = true;
     int stamps = -1;
-    const std::string out = MaskStamps(CaptureOutput([] { DoAutoCube(); }), &stamps);
+    const std::string out = MaskStamps(CaptureOutput(GetParam().run), &stamps);
     EXPECT_EQ(stamps, 0) << out;
     EXPECT_EQ(out.find("Recognize:"), std::string::npos) << out;
-    const std::string last = "Action: Randome Seed 0 Count 2\n";
+    const std::string last = GetParam().lastLine;
     ASSERT_GE(out.size(), last.size());
     EXPECT_EQ(out.substr(out.size() - last.size()), last) << out;
 }
+
+INSTANTIATE_TEST_SUITE_P(Callers, NoStampTest, ::testing::ValuesIn(kNoStampCases),
+                         [](const ::testing::TestParamInfo<NoStampCase>& info) {
+                             return std::string(info.param.caller);
+                         });
 
 namespace {
 

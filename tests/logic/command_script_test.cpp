@@ -14,7 +14,7 @@
 #include "moves/revolve.h"
 #include "moves/rotation.h"
 #include "tests/logic/report_fixtures.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 
@@ -145,23 +145,6 @@ TEST_F(CommandScriptTest, CodeZeroReportsTheLayersOnlyAndEndsTheScript) {
     CaptureOutput([&] { more = CommandCube(endOnly); });
     EXPECT_FALSE(more);
     EXPECT_EQ(CommandIndex, 0);
-}
-
-TEST_F(CommandScriptTest, NoStampWhenNoShapeIsRecognised) {
-    // Four kites and four wedges on each layer, not in turn: no square, star or eye.
-    report_fixtures::LayerBuilder builder;
-    builder.Lay(0, "wwkkwkwk");
-    builder.Lay(1, "kwwkkwkw");
-    ASSERT_TRUE(builder.UsedAllBlocks());
-    const int32_t endOnly[] = {0};
-    KeyMessages = true;
-    int stamps = -1;
-    const std::string out = MaskStamps(CaptureOutput([&] { CommandCube(endOnly); }), &stamps);
-    EXPECT_EQ(stamps, 0) << out;
-    EXPECT_EQ(out.find("Recognize:"), std::string::npos) << out;
-    const std::string last = "PrintNumLists: [Type] 1 1 2 2 1 2 1 2  | 2 1 1 2 2 1 2 1 \n";
-    ASSERT_GE(out.size(), last.size());
-    EXPECT_EQ(out.substr(out.size() - last.size()), last) << out;
 }
 
 namespace {

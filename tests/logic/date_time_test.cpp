@@ -8,7 +8,7 @@
 #include <string>
 
 #include "automation/date_time.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

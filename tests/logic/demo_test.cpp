@@ -7,7 +7,7 @@
 #include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/demo.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

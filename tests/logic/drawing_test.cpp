@@ -14,7 +14,7 @@
 #include "moves/rotation.h"
 #include "tests/logic/face_log.h"
 #include "tests/support/gl_recorder.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "diagnostics/dump.h"
 #include "model/cube_block.h"
 #include "tests/logic/report_fixtures.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

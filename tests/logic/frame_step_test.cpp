@@ -14,7 +14,7 @@
 #include "automation/command_script.h"
 #include "model/cube_block.h"
 #include "tests/support/gl_recorder.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "model/marking.h"
 #include "moves/animation.h"
 #include "tests/logic/move_checks.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 using namespace move_checks;
 
@@ -36,10 +36,10 @@ using Globals = GlobalValues;
 
 ::testing::AssertionResult SameGlobals(const Globals& actual, const Globals& expected) {
     std::ostringstream diff;
-#define KORVEX_COMPARE(name)                                                               \
-    if (!(actual.name == expected.name))                                                   \
+#define KORVEX_COMPARE(type, name, start) \
+    if (!(actual.name == expected.name))  \
         diff << " " #name " is " << +actual.name << ", expected " << +expected.name << ";";
-    KORVEX_FOR_EACH_GLOBAL(KORVEX_COMPARE)
+    KORVEX_GLOBALS(KORVEX_COMPARE)
 #undef KORVEX_COMPARE
     if (diff.str().empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << diff.str();

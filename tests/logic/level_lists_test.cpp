@@ -8,7 +8,7 @@
 #include "model/cube_block.h"
 #include "recognition/num_lists.h"
 #include "tests/logic/report_fixtures.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 
@@ -30,9 +30,12 @@ void ExpectLevel(const NumLists& lists, int level, std::initializer_list<Entry> 
         EXPECT_EQ(Blocks[e.type][e.no].AngleNumber, i) << "level " << level << " position " << i;
         ++i;
     }
+    // Past the end: empty, NoAll included (a fresh record starts all -1 and the build
+    // leaves NoAll there alone).
     for (; i < kListLength; ++i) {
         EXPECT_EQ(lists.Type[level][i], -1) << "level " << level << " position " << i;
         EXPECT_EQ(lists.No[level][i], -1) << "level " << level << " position " << i;
+        EXPECT_EQ(lists.NoAll[level][i], -1) << "level " << level << " position " << i;
     }
 }
 

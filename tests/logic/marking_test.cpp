@@ -8,7 +8,7 @@
 #include "model/marking.h"
 #include "model/reset.h"
 #include "moves/rotation.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

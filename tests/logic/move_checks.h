@@ -13,9 +13,9 @@
 
 #include "app/globals.h"
 #include "model/cube_block.h"
-#include "model/vertex_turn.h"
 #include "moves/animation.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
+#include "tests/support/puzzle_checks.h"
 
 namespace move_checks {
 
@@ -96,75 +96,11 @@ inline void UseSpeed(int speed) {
     ASSERT_EQ(RotateSpeed, speed);
 }
 
-// Bearing in degrees from +y towards +x, in [0, 360).
-inline double BearingOf(const Vec3& v) {
-    double b = std::atan2(v.x, v.y) * 180.0 / kPi;
-    return b < 0 ? b + 360.0 : b;
-}
-
-// How far `bearing` lies past `start`, in [-180, 180).
-inline double OffsetFrom(double start, double bearing) {
-    return std::fmod(bearing - start + 540.0, 360.0) - 180.0;
-}
-
-// At rest, the recorded Level and slots of every block must say where it is drawn:
-//  - Level 0 blocks stand wholly at z > 0, Level 1 blocks wholly at z < 0;
-//  - the outer corners' bearings fill the span AnglePosition .. AnglePosition + Type + 1
-//    slots: a wedge spans about 29 degrees inside its slot, a kite about 61 degrees
-//    around its two, and a corner once snapped onto the cut lies on the slot line;
-//  - each layer holds 6 to 10 blocks covering its 12 slots once each.
+// At rest, the recorded Level and slots of every block must say where it is drawn (the
+// shared checks of tests/support/puzzle_checks.h: recorded places, then drawn places).
 inline ::testing::AssertionResult RecordedMatchesDrawn() {
-    const double kDrift = 1e-6; // degrees
-    int cover[2][kSlotsPerLayer] = {};
-    int count[2] = {0, 0};
-    for (int r = 0; r < kRows; ++r) {
-        for (int c = 0; c < kColumns; ++c) {
-            const CubeBlock& b = Blocks[r][c];
-            std::ostringstream who;
-            who << "Blocks[" << r << "][" << c << "] Level " << b.Level << " slot "
-                << b.AnglePosition << ": ";
-            if (b.Level != 0 && b.Level != 1)
-                return ::testing::AssertionFailure() << who.str() << "no such level";
-            if (b.AnglePosition < 0 || b.AnglePosition >= kSlotsPerLayer ||
-                b.Angle != 30 * b.AnglePosition)
-                return ::testing::AssertionFailure() << who.str() << "Angle " << b.Angle;
-            const int width = b.Type + 1;
-            for (int k = 0; k < width; ++k)
-                ++cover[b.Level][(b.AnglePosition + k) % kSlotsPerLayer];
-            ++count[b.Level];
-
-            const double start = 30.0 * b.AnglePosition;
-            const double span = 30.0 * width;
-            double lowest = 1e9, highest = -1e9;
-            for (int i = 0; i < b.VertexCount(); ++i) {
-                const Vec3& v = b.Vertex[i];
-                if ((b.Level == 0) != (v.z > 0.0))
-                    return ::testing::AssertionFailure()
-                           << who.str() << "corner " << i << " at z " << v.z;
-                if (std::hypot(v.x, v.y) < 0.5) continue; // on the axis: no bearing
-                const double off = OffsetFrom(start, BearingOf(v));
-                lowest = std::fmin(lowest, off);
-                highest = std::fmax(highest, off);
-            }
-            const bool fits = (b.Type == 0)
-                                  ? (lowest >= -kDrift && lowest < 0.6 && highest > span - 0.6 &&
-                                     highest <= span + kDrift)
-                                  : (lowest > -0.6 && lowest <= kDrift && highest >= span - kDrift &&
-                                     highest < span + 0.6);
-            if (!fits)
-                return ::testing::AssertionFailure() << who.str() << "outer corners from "
-                                                     << lowest << " to " << highest
-                                                     << " degrees past the slot start";
-        }
-    }
-    for (int level = 0; level < 2; ++level) {
-        if (count[level] < 6 || count[level] > 10)
-            return ::testing::AssertionFailure() << "level " << level << " holds " << count[level];
-        for (int s = 0; s < kSlotsPerLayer; ++s)
-            if (cover[level][s] != 1)
-                return ::testing::AssertionFailure()
-                       << "level " << level << " slot " << s << " covered " << cover[level][s]
-                       << " times";
+    for (const char* broken : {CheckRecordedPlaces(), CheckDrawnPlaces()}) {
+        if (broken != nullptr) return ::testing::AssertionFailure() << broken;
     }
     return ::testing::AssertionSuccess();
 }

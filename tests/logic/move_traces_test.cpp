@@ -15,7 +15,7 @@
 #include "moves/revolve.h"
 #include "moves/rotation.h"
 #include "tests/logic/move_checks.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 
@@ -164,7 +164,7 @@ TEST_F(MoveTracesTest, TurnEndTraceRunsOnIntoTheNextOutput) {
 }
 
 // The whole trace of a revolve from the starting position, call and animation.
-// fixtures/revolve_from_start.txt was captured once from this run and
+// tests/fixtures/revolve_from_start.txt is a fixture: it was captured once from this run and
 // checked line by line against the trace rules (per-block cut test with its snapping,
 // per-corner half test, count, renumbering and switch lines, 19 check lines per block).
 TEST_F(MoveTracesTest, RevolveFromTheStartPrintsItsWholeTrace) {

@@ -12,7 +12,7 @@
 #include "model/vertex_turn.h"
 #include "tests/logic/face_log.h"
 #include "tests/support/gl_recorder.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 #ifndef KORVEX_TEST_PALETTE
 #error "KORVEX_TEST_PALETTE must be 1 or 2"

@@ -11,7 +11,7 @@
 #include "app/globals.h"
 #include "recognition/num_lists.h"
 #include "tests/logic/report_fixtures.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

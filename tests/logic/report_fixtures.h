@@ -7,21 +7,16 @@
 
 #include "model/cube_block.h"
 #include "recognition/num_lists.h"
+#include "tests/support/fixtures.h"
 
 namespace report_fixtures {
 
 // The five list lines of the starting position: wedge and kite in turn on both layers,
 // a wedge first, slots 0 1 3 4 6 7 9 10.
-inline const std::string kStartLists =
-    "PrintNumLists: [No(All)]   0  1  2  3  4  5  6  7  |  8  9 10 11 12 13 14 15 \n"
-    "PrintNumLists: [ Level ]   0  0  0  0  0  0  0  0  |  1  1  1  1  1  1  1  1 \n"
-    "PrintNumLists: [No(    )]  0  1  3  4  6  7  9 10  |  0  1  3  4  6  7  9 10 \n"
-    "PrintNumLists: [No(Type)] 01 02 11 12 21 22 31 32  | 41 42 51 52 61 62 71 72 \n"
-    "PrintNumLists: [Type] 1 2 1 2 1 2 1 2  | 1 2 1 2 1 2 1 2 \n";
+inline const std::string kStartLists = ReadFixture("start_lists.txt");
 
-inline const std::string kTwoSquares =
-    "Recognize: [ Square ]\n"
-    "Recognize: [ Square | Square ]\n";
+// What recognition prints for the starting position: a square on each layer.
+inline const std::string kTwoSquares = ReadFixture("start_shapes.txt");
 
 // Lays blocks out by recorded level and slot only, the way the list build reads them
 // (corners are left as they are). Kinds are 'w' (wedge) and 'k' (kite); each takes the
@@ -35,8 +30,7 @@ public:
             ASSERT_LT(next_[type], kColumns) << "more than eight of one kind";
             CubeBlock& block = Blocks[type][next_[type]++];
             block.Level = level;
-            block.AnglePosition = slot % kSlotsPerLayer;
-            block.Angle = 30 * block.AnglePosition;
+            block.SetSlot(slot % kSlotsPerLayer);
             slot += type + 1;
         }
         ASSERT_LE(slot - firstSlot, kSlotsPerLayer) << kinds << " does not fit one layer";

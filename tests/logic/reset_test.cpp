@@ -10,20 +10,14 @@
 #include "app/globals.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
-#include "model/vertex_turn.h"
 #include "moves/revolve.h"
 #include "moves/rotation.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
+#include "tests/support/puzzle_checks.h"
 
 namespace {
 
 using ResetTest = KorvexTest;
-
-// Bearing in degrees from +y towards +x, in [0, 360).
-double BearingOf(const Vec3& v) {
-    double b = std::atan2(v.x, v.y) * 180.0 / kPi;
-    return b < 0 ? b + 360.0 : b;
-}
 
 struct VertexSnapshot {
     Vec3 v[kRows][kColumns][kMaxCorners];
@@ -145,7 +139,7 @@ TEST_F(ResetTest, CornerValuesFollowFromTheTurnOfTheWholePuzzle) {
     const Vec3& k = Blocks[1][0].Vertex[4];
     EXPECT_EQ(k.z, 1.1);
     EXPECT_NEAR(std::hypot(k.x, k.y), std::sqrt(2.0), 1e-6);
-    EXPECT_NEAR(BearingOf(k), 60.0, 1e-4);
+    EXPECT_NEAR(BearingOf(k.x, k.y), 60.0, 1e-4);
 
     // Layer heights: wedges 0.3 .. 1.0, kites 0.4 .. 1.1, and the mirror image below.
     for (int r = 0; r < kRows; ++r) {

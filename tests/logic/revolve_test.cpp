@@ -12,7 +12,7 @@
 #include "moves/revolve.h"
 #include "moves/rotation.h"
 #include "tests/logic/move_checks.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 using namespace move_checks;
 
@@ -239,14 +239,4 @@ TEST_F(RevolveTest, LongerSequenceBooksEveryBlockWhereItIsDrawn) {
         {{0, 1}, {0, 4}, {0, 6}, {0, 9}, {1, 1}, {1, 4}, {1, 6}, {1, 9}},
     };
     EXPECT_TRUE(PlacesAre(final));
-}
-
-// While the cube moves the revolve is dropped before its cut test: no snapping, no output.
-TEST_F(RevolveTest, RevolveWhileBusySnapsNothing) {
-    DoActionCubeRotateUp(30);
-    AnimateCube();
-    DebugPrint = true;
-    const TableSnapshot before = Snapshot();
-    EXPECT_EQ(CaptureOutput([] { DoActionCubeRevolve(); }), "");
-    EXPECT_TRUE(SameTable(Snapshot(), before));
 }

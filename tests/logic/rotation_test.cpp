@@ -13,7 +13,7 @@
 #include "moves/revolve.h"
 #include "moves/rotation.h"
 #include "tests/logic/move_checks.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 using namespace move_checks;
 
@@ -196,7 +196,8 @@ TEST_F(RotationTest, TurnsOffTheSlotLinesOrBeyondOneTurnAreRefusedSilently) {
 }
 
 // While anything moves, every move is dropped without effect or output, whether asked
-// for in the same call sequence as the first move or frames later, during a turn or a revolve.
+// for in the same call sequence as the first move or frames later, during a turn or a
+// revolve; a revolve so dropped does not even run its cut test (no snapping, no trace).
 TEST_F(RotationTest, MovesAskedForWhileTheCubeMovesAreDropped) {
     const std::vector<std::pair<const char*, std::function<void()>>> kMoves = {
         {"upper +30", [] { DoActionCubeRotateUp(30); }},
@@ -213,6 +214,7 @@ TEST_F(RotationTest, MovesAskedForWhileTheCubeMovesAreDropped) {
     };
     const Running kRunning[] = {
         {"upper turn, same frame", [] { DoActionCubeRotateUp(30); }, 0, 16},
+        {"upper turn, one step in", [] { DoActionCubeRotateUp(30); }, 1, 16},
         {"bottom turn, last turning step", [] { DoActionCubeRotateBottom(-30); }, 15, 16},
         {"revolve, same frame", [] { DoActionCubeRevolve(); }, 0, 91},
         {"revolve, half way", [] { DoActionCubeRevolve(); }, 45, 91},

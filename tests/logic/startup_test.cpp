@@ -3,9 +3,10 @@
 
 #include "app/gl_headers.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <set>
 #include <string>
 
 #include "app/frame.h"
@@ -13,8 +14,9 @@
 #include "app/keyboard.h"
 #include "app/startup.h"
 #include "model/cube_block.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/gl_recorder.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 
@@ -28,12 +30,7 @@ using ReshapeTest = KorvexTest;
 
 // The help text exactly as the program prints it: the fixed key help, our three credit
 // lines and the two empty lines that close it. The same file serves the window tests.
-std::string ExpectedHelpText() {
-    std::ifstream in(KORVEX_FIXTURES_DIR "/help_text.txt", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+std::string ExpectedHelpText() { return ReadFixture("help_text.txt"); }
 
 void ExpectHelpText(const std::string& text) {
     const std::string expected = ExpectedHelpText();
@@ -60,6 +57,93 @@ void NoteResetAtFirstCallback(const GlEvent& event) {
 
 } // namespace
 
+namespace {
+
+// What start-up leaves in force, folded from the recorded calls whatever their order:
+// the window asked for, the fixed GL state, the callbacks; and the positions of the calls
+// whose order matters.
+struct StartUpEffect {
+    long argc = -1, displayMode = -1, width = -1, height = -1;
+    const void* argv = nullptr;
+    const char* caption = nullptr;
+    const char *instance = nullptr, *windowClass = nullptr;
+    std::set<long> enabled;
+    double clear[4] = {-1, -1, -1, -1};
+    long blend[2] = {-1, -1}, polygon[2] = {-1, -1};
+    const void *display = nullptr, *reshape = nullptr, *keyboard = nullptr, *idle = nullptr;
+    std::size_t init = 0, mode = 0, size = 0, window = 0, named = 0, loop = 0;
+    std::size_t firstGl = SIZE_MAX, lastGl = 0, firstCallback = SIZE_MAX, lastCallback = 0;
+    std::size_t others = 0; // calls of any other kind (drawing, projection, swaps)
+};
+
+StartUpEffect FoldStartUp() {
+    StartUpEffect e;
+    for (std::size_t k = 0; k < gl_recorder::Size(); ++k) {
+        const GlEvent& ev = gl_recorder::At(k);
+        const auto gl = [&] {
+            e.firstGl = std::min(e.firstGl, k);
+            e.lastGl = std::max(e.lastGl, k);
+        };
+        const auto callback = [&](const void*& slot) {
+            slot = ev.pointer;
+            e.firstCallback = std::min(e.firstCallback, k);
+            e.lastCallback = std::max(e.lastCallback, k);
+        };
+        switch (ev.call) {
+        case GlCall::GlutInit:
+            e.init = k;
+            e.argc = ev.i[0];
+            e.argv = ev.pointer;
+            break;
+        case GlCall::GlutInitDisplayMode:
+            e.mode = k;
+            e.displayMode = ev.i[0];
+            break;
+        case GlCall::GlutInitWindowSize:
+            e.size = k;
+            e.width = ev.i[0];
+            e.height = ev.i[1];
+            break;
+        case GlCall::GlutCreateWindow:
+            e.window = k;
+            e.caption = static_cast<const char*>(ev.pointer);
+            break;
+        case GlCall::NameWindowClass:
+            e.named = k;
+            e.instance = static_cast<const char*>(ev.pointer);
+            e.windowClass = static_cast<const char*>(ev.pointer2);
+            break;
+        case GlCall::Enable:
+            gl();
+            e.enabled.insert(ev.i[0]);
+            break;
+        case GlCall::ClearColor:
+            gl();
+            for (int c = 0; c < 4; ++c) e.clear[c] = ev.f[c];
+            break;
+        case GlCall::BlendFunc:
+            gl();
+            e.blend[0] = ev.i[0];
+            e.blend[1] = ev.i[1];
+            break;
+        case GlCall::PolygonMode:
+            gl();
+            e.polygon[0] = ev.i[0];
+            e.polygon[1] = ev.i[1];
+            break;
+        case GlCall::GlutDisplayFunc: callback(e.display); break;
+        case GlCall::GlutReshapeFunc: callback(e.reshape); break;
+        case GlCall::GlutKeyboardFunc: callback(e.keyboard); break;
+        case GlCall::GlutIdleFunc: callback(e.idle); break;
+        case GlCall::GlutMainLoop: e.loop = k; break;
+        default: ++e.others; break;
+        }
+    }
+    return e;
+}
+
+} // namespace
+
 TEST_F(StartUpTest, SetsUpGlutAndGlThenResetsAndRegistersTheCallbacks) {
     ASSERT_EQ(Blocks[1][0].Angle, 0) << "the table is as loaded";
     char* argv[] = {g_arg0, g_arg1, g_arg2, nullptr};
@@ -67,65 +151,63 @@ TEST_F(StartUpTest, SetsUpGlutAndGlThenResetsAndRegistersTheCallbacks) {
     gl_recorder::SetObserver(NoteResetAtFirstCallback);
     const std::string out = CaptureOutput([&] { InitApplication(3, argv); });
     gl_recorder::SetObserver(nullptr);
-    EXPECT_TRUE(g_resetBeforeCallbacks) << "the reset must come before the callbacks";
+    const StartUpEffect e = FoldStartUp();
 
-    struct Want {
-        GlCall call;
-        long i0, i1;
-    };
-    const Want kSequence[] = {
-        {GlCall::GlutInit, 3, 0},
-        {GlCall::GlutInitDisplayMode, 18, 0},
-        {GlCall::GlutInitWindowSize, 800, 600},
-        {GlCall::GlutCreateWindow, 0, 0},
-        {GlCall::NameWindowClass, 0, 0},
-        {GlCall::Enable, GL_DEPTH_TEST, 0},
-        {GlCall::ClearColor, 0, 0},
-        {GlCall::Enable, GL_POINT_SMOOTH, 0},
-        {GlCall::Enable, GL_BLEND, 0},
-        {GlCall::BlendFunc, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA},
-        {GlCall::PolygonMode, GL_FRONT_AND_BACK, GL_FILL},
-        {GlCall::GlutDisplayFunc, 0, 0},
-        {GlCall::GlutReshapeFunc, 0, 0},
-        {GlCall::GlutKeyboardFunc, 0, 0},
-        {GlCall::GlutIdleFunc, 0, 0},
-        {GlCall::GlutMainLoop, 0, 0},
-    };
-    ASSERT_EQ(gl_recorder::Size(), sizeof kSequence / sizeof kSequence[0]);
-    for (std::size_t k = 0; k < gl_recorder::Size(); ++k) {
-        const GlEvent& e = gl_recorder::At(k);
-        ASSERT_EQ(e.call, kSequence[k].call) << "event " << k << " is " << gl_recorder::Name(e.call);
-        EXPECT_EQ(e.i[0], kSequence[k].i0) << "event " << k << " " << gl_recorder::Name(e.call);
-        EXPECT_EQ(e.i[1], kSequence[k].i1) << "event " << k << " " << gl_recorder::Name(e.call);
-    }
-    EXPECT_EQ(gl_recorder::At(0).pointer, static_cast<const void*>(argv));
-    // The caption and the window class tell the two programs apart, and the class is
-    // the one their desktop entries name as StartupWMClass.
-    const char* caption = static_cast<const char*>(gl_recorder::At(3).pointer);
-    ASSERT_NE(caption, nullptr);
-    const char* instance = static_cast<const char*>(gl_recorder::At(4).pointer);
-    const char* windowClass = static_cast<const char*>(gl_recorder::At(4).pointer2);
-    ASSERT_NE(instance, nullptr);
-    ASSERT_NE(windowClass, nullptr);
+    // The window: GLUT gets the command line, an RGBA double-buffered window with a depth
+    // buffer of 800 x 600 and a caption.
+    EXPECT_EQ(e.argc, 3);
+    EXPECT_EQ(e.argv, static_cast<const void*>(argv));
+    EXPECT_EQ(e.displayMode, GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    EXPECT_EQ(e.width, 800);
+    EXPECT_EQ(e.height, 600);
+    ASSERT_NE(e.caption, nullptr);
+
+    // The caption and the window class tell the two programs apart, and the class is the
+    // one their desktop entries name as StartupWMClass.
+    ASSERT_NE(e.instance, nullptr);
+    ASSERT_NE(e.windowClass, nullptr);
 #if KORVEX_TEST_PALETTE == 1
-    EXPECT_STREQ(caption, "Korvex");
-    EXPECT_STREQ(instance, "vantrel");
-    EXPECT_STREQ(windowClass, "Vantrel");
+    EXPECT_STREQ(e.caption, "Korvex");
+    EXPECT_STREQ(e.instance, "vantrel");
+    EXPECT_STREQ(e.windowClass, "Vantrel");
 #else
-    EXPECT_STREQ(caption, "Korvex (four colours)");
-    EXPECT_STREQ(instance, "vantrel-b");
-    EXPECT_STREQ(windowClass, "Vantrel-b");
+    EXPECT_STREQ(e.caption, "Korvex (four colours)");
+    EXPECT_STREQ(e.instance, "vantrel-b");
+    EXPECT_STREQ(e.windowClass, "Vantrel-b");
 #endif
-    const GlEvent& clear = gl_recorder::At(6);
-    EXPECT_EQ(clear.f[0], static_cast<double>(0.1f));
-    EXPECT_EQ(clear.f[1], static_cast<double>(0.1f));
-    EXPECT_EQ(clear.f[2], static_cast<double>(0.1f));
-    EXPECT_EQ(clear.f[3], 0.0);
-    const void* display = reinterpret_cast<const void*>(&DisplayFrame);
-    EXPECT_EQ(gl_recorder::At(11).pointer, display);
-    EXPECT_EQ(gl_recorder::At(12).pointer, reinterpret_cast<const void*>(&ReshapeWindow));
-    EXPECT_EQ(gl_recorder::At(13).pointer, reinterpret_cast<const void*>(&KeyboardInput));
-    EXPECT_EQ(gl_recorder::At(14).pointer, display);
+
+    // The fixed GL state in force afterwards.
+    EXPECT_EQ(e.enabled, (std::set<long>{GL_DEPTH_TEST, GL_POINT_SMOOTH, GL_BLEND}));
+    EXPECT_EQ(e.clear[0], static_cast<double>(0.1f));
+    EXPECT_EQ(e.clear[1], static_cast<double>(0.1f));
+    EXPECT_EQ(e.clear[2], static_cast<double>(0.1f));
+    EXPECT_EQ(e.clear[3], 0.0);
+    EXPECT_EQ(e.blend[0], GL_SRC_ALPHA);
+    EXPECT_EQ(e.blend[1], GL_ONE_MINUS_SRC_ALPHA);
+    EXPECT_EQ(e.polygon[0], GL_FRONT_AND_BACK);
+    EXPECT_EQ(e.polygon[1], GL_FILL);
+
+    // The callbacks: one frame step as display and idle callback, the reshape, the keys.
+    const void* frame = reinterpret_cast<const void*>(&DisplayFrame);
+    EXPECT_EQ(e.display, frame);
+    EXPECT_EQ(e.idle, frame);
+    EXPECT_EQ(e.reshape, reinterpret_cast<const void*>(&ReshapeWindow));
+    EXPECT_EQ(e.keyboard, reinterpret_cast<const void*>(&KeyboardInput));
+    EXPECT_EQ(e.others, 0u) << "start-up draws nothing and sets no projection itself";
+
+    // The order the calls depend on: GLUT first; the window's kind and size before the
+    // window; GL state only once the window (and so a context) exists; the puzzle reset
+    // before any callback that could draw it; every callback before the main loop, which
+    // comes last and never returns.
+    EXPECT_EQ(e.init, 0u);
+    EXPECT_LT(e.mode, e.window);
+    EXPECT_LT(e.size, e.window);
+    EXPECT_EQ(e.named, e.window + 1) << "the class is named as soon as the window exists";
+    EXPECT_GT(e.firstGl, e.window);
+    EXPECT_TRUE(g_resetBeforeCallbacks) << "the reset must come before the callbacks";
+    EXPECT_LT(e.lastGl, e.firstCallback);
+    EXPECT_LT(e.lastCallback, e.loop);
+    EXPECT_EQ(e.loop, gl_recorder::Size() - 1);
 
     // Nothing but the help text is printed, and the cube stands in its starting position.
     ExpectHelpText(out);

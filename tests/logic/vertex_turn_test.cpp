@@ -9,7 +9,7 @@
 
 #include "app/globals.h"
 #include "model/cube_block.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

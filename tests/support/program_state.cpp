@@ -38,15 +38,15 @@ const BlockTable g_loadBlocks = CaptureBlocks();
 
 GlobalValues ReadGlobals() {
     GlobalValues values;
-#define KORVEX_READ(name) values.name = ::name;
-    KORVEX_FOR_EACH_GLOBAL(KORVEX_READ)
+#define KORVEX_READ(type, name, start) values.name = ::name;
+    KORVEX_GLOBALS(KORVEX_READ)
 #undef KORVEX_READ
     return values;
 }
 
 void RestoreLoadState() {
-#define KORVEX_RESTORE(name) ::name = g_loadGlobals.name;
-    KORVEX_FOR_EACH_GLOBAL(KORVEX_RESTORE)
+#define KORVEX_RESTORE(type, name, start) ::name = g_loadGlobals.name;
+    KORVEX_GLOBALS(KORVEX_RESTORE)
 #undef KORVEX_RESTORE
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) Blocks[r][c] = g_loadBlocks.rows[r][c];
@@ -87,9 +87,4 @@ int AnimateUntilRest(int limit) {
         ++steps;
     }
     return steps;
-}
-
-void KorvexTest::SetUp() {
-    RestoreStartUpState();
-    CommandOn = false;
 }

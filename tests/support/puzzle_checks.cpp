@@ -1,5 +1,5 @@
 // puzzle_checks.cpp -- the invariants of the puzzle, read from the block table and globals
-#include "tests/fuzz/puzzle_checks.h"
+#include "tests/support/puzzle_checks.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -21,6 +21,7 @@ const char* Fail(const char* format, ...) {
     return g_message;
 }
 
+// Stated here rather than taken from the animation, so that a wrong speed set there shows.
 bool IsEndingSpeed(int32_t speed) {
     return speed == 2 || speed == 3 || speed == 6 || speed == 10 || speed == 30;
 }
@@ -56,14 +57,14 @@ const char* CheckRecordedPlaces() {
         for (int column = 0; column < kColumns; ++column) {
             const CubeBlock& b = Blocks[row][column];
             if (b.Type != row || b.No != column || b.NoAll != row + 2 * column) {
-                return Fail("block [%d][%d] has Type %d No %d NoAll %d", row, column, b.Type,
-                            b.No, b.NoAll);
+                return Fail("block [%d][%d] has Type %d No %d NoAll %d", row, column, b.Type, b.No,
+                            b.NoAll);
             }
             if (b.Level != 0 && b.Level != 1) {
                 return Fail("block %d has Level %d", b.NoAll, b.Level);
             }
             if (b.AnglePosition < 0 || b.AnglePosition >= kSlotsPerLayer ||
-                b.Angle != 30 * b.AnglePosition) {
+                b.Angle != kDegreesPerSlot * b.AnglePosition) {
                 return Fail("block %d has Angle %d, AnglePosition %d", b.NoAll, b.Angle,
                             b.AnglePosition);
             }
@@ -114,36 +115,41 @@ const char* CheckDrawnPlaces() {
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const CubeBlock& b = Blocks[row][column];
-            const double span = 30.0 * (b.Type + 1);
+            const double span = kDegreesPerSlot * (b.Type + 1.0);
             double low = 360.0;
             double high = -360.0;
             for (int i = 0; i < b.VertexCount(); ++i) {
                 const Vec3& v = b.Vertex[i];
                 const bool upper = v.z > 0.0;
                 if (upper != (b.Level == 0) || v.z == 0.0) {
-                    return Fail("block %d, Level %d, has corner %d at z = %.17g", b.NoAll,
-                                b.Level, i, v.z);
+                    return Fail("block %d, Level %d, has corner %d at z = %.17g", b.NoAll, b.Level,
+                                i, v.z);
                 }
                 const double radius = std::hypot(v.x, v.y);
                 if (i < 2) {
                     if (radius > kAxisRadius) {
-                        return Fail("block %d: axis corner %d is %.3g off the axis", b.NoAll,
-                                    i, radius);
+                        return Fail("block %d: axis corner %d is %.3g off the axis", b.NoAll, i,
+                                    radius);
                     }
                     continue;
                 }
                 if (radius < kOuterRadius) {
-                    return Fail("block %d: outer corner %d at radius %.6f", b.NoAll, i,
-                                radius);
+                    return Fail("block %d: outer corner %d at radius %.6f", b.NoAll, i, radius);
                 }
                 const double rel = Relative(BearingOf(v.x, v.y), b.Angle);
                 if (rel < low) low = rel;
                 if (rel > high) high = rel;
             }
-            if (std::fabs(low) > kBearingTolerance ||
-                std::fabs(high - span) > kBearingTolerance) {
-                return Fail("block %d (Type %d, Level %d, Angle %d) is drawn from %.3f to "
-                            "%.3f degrees past its Angle",
+            // A wedge lies inside its slot, a kite reaches out of its two; either may
+            // touch the slot line exactly where the cut test snapped it.
+            const bool fits = (b.Type == 0)
+                                  ? (low >= -kBearingDrift && low < kFaceInset &&
+                                     high > span - kFaceInset && high <= span + kBearingDrift)
+                                  : (low > -kFaceInset && low <= kBearingDrift &&
+                                     high >= span - kBearingDrift && high < span + kFaceInset);
+            if (!fits) {
+                return Fail("block %d (Type %d, Level %d, Angle %d) is drawn from %.9f to "
+                            "%.9f degrees past its Angle",
                             b.NoAll, b.Type, b.Level, b.Angle, low, high);
             }
         }
