@@ -8,7 +8,7 @@
 #include "app/command_line.h"
 #include "app/version.h"
 #include "tests/support/gl_recorder.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "model/vertex_turn.h"
 #include "moves/rotation.h"
 #include "tests/logic/turn_factor_reference.h"
-#include "tests/support/program_state.h"
+#include "tests/support/korvex_test.h"
 
 namespace {
 
