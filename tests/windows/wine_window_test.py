@@ -23,8 +23,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "display"))
 
 from korvex_display import DisplayTestError, Session, fail, wait_until  # noqa: E402
-from display_tests import (ALL_COLOURS, BACKGROUND, HELP, PALETTE_COLOURS,  # noqa: E402
-                           classify)
+import display_tests  # noqa: E402
+from display_tests import ALL_COLOURS, BACKGROUND, PALETTE_COLOURS, classify  # noqa: E402
 
 # The help text may come a little after the window: Wine's desktop process starts first.
 WINDOW_TIMEOUT = 120
@@ -65,15 +65,15 @@ def check_window(session, palette):
     if (width, height, state) != (800, 600, "IsViewable"):
         fail("window is %dx%d %s, expected 800x600 IsViewable" % (width, height, state))
 
-    session.wait_output("the help text", lambda t: len(normalised(t)) >= len(HELP),
+    session.wait_output("the help text", lambda t: len(normalised(t)) >= len(display_tests.HELP),
                         timeout=WINDOW_TIMEOUT)
     text = normalised(session.output())
-    if not text.startswith(HELP):
-        for i, (got, want) in enumerate(zip(text, HELP)):
+    if not text.startswith(display_tests.HELP):
+        for i, (got, want) in enumerate(zip(text, display_tests.HELP)):
             if got != want:
                 fail("output does not start with the help text; first difference at byte "
                      "%d: got %r, expected %r" % (i, text[max(0, i - 40):i + 40],
-                                                   HELP[max(0, i - 40):i + 40]))
+                                                   display_tests.HELP[max(0, i - 40):i + 40]))
 
     wanted = PALETTE_COLOURS[palette]
     forbidden = [c for c in ALL_COLOURS if c is not BACKGROUND and c not in wanted]
@@ -105,9 +105,9 @@ def check_window(session, palette):
         fail("exit status %d after Esc" % status)
     raw = session.output()
     text = normalised(raw)
-    if text != HELP:
+    if text != display_tests.HELP:
         fail("with messages off the output must be the help text alone; after it came %r"
-             % text[len(HELP):][:2000])
+             % text[len(display_tests.HELP):][:2000])
     return shots[0], best, "CR LF" if "\r\n" in raw else "LF"
 
 
@@ -117,7 +117,9 @@ def main():
     parser.add_argument("--prefix", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--palette", type=int, choices=(1, 2), required=True)
+    parser.add_argument("--fixtures", required=True, help="the tests/fixtures folder")
     args = parser.parse_args()
+    display_tests.load_fixtures(args.fixtures)
     name = os.path.basename(args.program)
     try:
         with tempfile.TemporaryDirectory() as directory:
@@ -135,7 +137,7 @@ def main():
         return 1
     print("window 800x600, help text first (%d bytes, %s line ends), %d screenshots with "
           "every palette colour (%s), Esc: status 0" % (
-              len(HELP), line_ends, shots, ", ".join("%s %d" % kv for kv in best.items())))
+              len(display_tests.HELP), line_ends, shots, ", ".join("%s %d" % kv for kv in best.items())))
     print("PASS %s under Wine" % name)
     return 0
 
