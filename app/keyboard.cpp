@@ -41,21 +41,43 @@ void PrintSeedMessage() {
 // Keys that echo themselves before acting (all but Esc and u; j tests before toggling).
 bool IsEchoedKey(unsigned char key) {
     switch (key) {
-    case '1': case '2': case '3': case '4': case '5':
-    case 'T': case 'X': case 'Y': case 'Z':
-    case 'a': case 'b': case 'c': case 'd': case 'h': case 'i': case 'j': case 'k':
-    case 'l': case 'm': case 'n': case 'o': case 'p': case 'q': case 's': case 't':
-    case 'v': case 'w': case 'x': case 'y': case 'z':
-        return true;
-    default:
-        return false;
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case 'T':
+    case 'X':
+    case 'Y':
+    case 'Z':
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
+    case 'h':
+    case 'i':
+    case 'j':
+    case 'k':
+    case 'l':
+    case 'm':
+    case 'n':
+    case 'o':
+    case 'p':
+    case 'q':
+    case 's':
+    case 't':
+    case 'v':
+    case 'w':
+    case 'x':
+    case 'y':
+    case 'z': return true;
+    default: return false;
     }
 }
 
 void ActOnKey(unsigned char key) {
     switch (key) {
-    case kEscape:
-        EndProgram(0);
+    case kEscape: EndProgram(0);
     case '1': DoActionCubeRotateUp(30); break;
     case '2': DoActionCubeRotateUp(-30); break;
     case '3': DoActionCubeRevolve(); break;

@@ -8,10 +8,8 @@
 #include "model/cube_block.h"
 
 const int32_t CommandList[kCommandListLength] = {
-    3, 4, 4, 4, 4, 4, 4, 3, 1, 1, 1, 4, 4, 4, 3, 2, 4, 4, 3, 1,
-    1, 5, 5, 3, 1, 1, 1, 1, 1, 1, 4, 4, 4, 4, 4, 4, 3, 2, 2, 4,
-    4, 3, 1, 5, 5, 3, 2, 2, 2, 5, 5, 5, 3, 5, 5, 5, 5, 5, 5, 3,
-    0,
+    3, 4, 4, 4, 4, 4, 4, 3, 1, 1, 1, 4, 4, 4, 3, 2, 4, 4, 3, 1, 1, 5, 5, 3, 1, 1, 1, 1, 1, 1, 4,
+    4, 4, 4, 4, 4, 3, 2, 2, 4, 4, 3, 1, 5, 5, 3, 2, 2, 2, 5, 5, 5, 3, 5, 5, 5, 5, 5, 5, 3, 0,
 };
 
 bool CommandCube(const int32_t* list) {
@@ -44,22 +42,11 @@ void DoCommandCube(int32_t code) {
         PrintStepBanner(line);
     }
     switch (code) {
-    case 1:
-        IssueAutomaticMove(AutomaticMove::RotateUpPlus);
-        break;
-    case 2:
-        IssueAutomaticMove(AutomaticMove::RotateUpMinus);
-        break;
-    case 3:
-        IssueAutomaticMove(AutomaticMove::Revolve);
-        break;
-    case 4:
-        IssueAutomaticMove(AutomaticMove::RotateDownPlus);
-        break;
-    case 5:
-        IssueAutomaticMove(AutomaticMove::RotateDownMinus);
-        break;
-    default:
-        break; // not a move: reported, nothing called, nothing counted
+    case 1: IssueAutomaticMove(AutomaticMove::RotateUpPlus); break;
+    case 2: IssueAutomaticMove(AutomaticMove::RotateUpMinus); break;
+    case 3: IssueAutomaticMove(AutomaticMove::Revolve); break;
+    case 4: IssueAutomaticMove(AutomaticMove::RotateDownPlus); break;
+    case 5: IssueAutomaticMove(AutomaticMove::RotateDownMinus); break;
+    default: break; // not a move: reported, nothing called, nothing counted
     }
 }

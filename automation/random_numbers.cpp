@@ -3,8 +3,8 @@
 
 namespace {
 
-constexpr int kDegree = 31; // r[i] depends on r[i - kDegree] ...
-constexpr int kSeparation = 3; // ... and on r[i - kSeparation]
+constexpr int kDegree = 31;              // r[i] depends on r[i - kDegree] ...
+constexpr int kSeparation = 3;           // ... and on r[i - kSeparation]
 constexpr int kDiscarded = 10 * kDegree; // draws thrown away after seeding, to mix the state
 
 // The last kDegree values of r, as a ring: r[i] lives at i % kDegree. File-static: the one

@@ -102,8 +102,8 @@ RunResult RunOnce(const Program& program, long warmup, long frames) {
     char* argv[] = {&path[0], nullptr};
     pid_t child = 0;
     const long long launched = NowNanoseconds();
-    const int spawned = posix_spawn(&child, path.c_str(), &actions, nullptr, argv,
-                                    environment.data());
+    const int spawned =
+        posix_spawn(&child, path.c_str(), &actions, nullptr, argv, environment.data());
     posix_spawn_file_actions_destroy(&actions);
     close(pipeFds[1]);
     if (spawned != 0) Fail("cannot start " + program.path + ": " + std::strerror(spawned));
@@ -213,8 +213,8 @@ int main(int argc, char** argv) {
             const RunResult r = RunOnce(p, warmup, frames);
             p.fps.push_back(r.fps);
             p.renderer = r.renderer;
-            std::fprintf(stderr, "  frame rate run %ld, %s: %.1f fps\n", round + 1,
-                         p.name.c_str(), r.fps);
+            std::fprintf(stderr, "  frame rate run %ld, %s: %.1f fps\n", round + 1, p.name.c_str(),
+                         r.fps);
         }
     }
     for (long round = 0; round < startupRuns; ++round) {

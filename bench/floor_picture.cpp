@@ -26,7 +26,8 @@ void CaptureSolvedPuzzle() {
     ResetCube();
     DrawCube();
     if (g_colors != kPictureFaces || g_vertices != 4 * kPictureFaces) {
-        std::fprintf(stderr, "picture floor: drawing sent %d colours and %d corners, not %d and %d\n",
+        std::fprintf(stderr,
+                     "picture floor: drawing sent %d colours and %d corners, not %d and %d\n",
                      g_colors, g_vertices, kPictureFaces, 4 * kPictureFaces);
         std::exit(2);
     }

@@ -93,8 +93,7 @@ void PressKeys() {
         line, sizeof line,
         "first_swap_ns=%lld warmup=%ld frames=%ld seconds=%.6f fps=%.3f renderer=%s\n",
         g_probe.firstSwap, g_probe.warmup, g_probe.frames, seconds,
-        g_probe.frames > 0 ? static_cast<double>(g_probe.frames) / seconds : 0.0,
-        g_probe.renderer);
+        g_probe.frames > 0 ? static_cast<double>(g_probe.frames) / seconds : 0.0, g_probe.renderer);
     if (length > 0 && write(g_probe.reportFd, line, static_cast<size_t>(length)) < 0) {
         std::_Exit(3);
     }

@@ -2,10 +2,10 @@
 #include "model/cube_block.h"
 
 CubeBlock Blocks[kRows][kColumns] = {
-    {CubeBlock(0), CubeBlock(1), CubeBlock(2), CubeBlock(3),
-     CubeBlock(4), CubeBlock(5), CubeBlock(6), CubeBlock(7)},
-    {CubeBlock(0), CubeBlock(1), CubeBlock(2), CubeBlock(3),
-     CubeBlock(4), CubeBlock(5), CubeBlock(6), CubeBlock(7)},
+    {CubeBlock(0), CubeBlock(1), CubeBlock(2), CubeBlock(3), CubeBlock(4), CubeBlock(5),
+     CubeBlock(6), CubeBlock(7)},
+    {CubeBlock(0), CubeBlock(1), CubeBlock(2), CubeBlock(3), CubeBlock(4), CubeBlock(5),
+     CubeBlock(6), CubeBlock(7)},
 };
 
 bool IsCubeMoving() {

@@ -17,9 +17,9 @@ struct Color {
     float r, g, b;
 };
 
-constexpr int kRows = 2;          // row = Type: 0 wedges, 1 kites
+constexpr int kRows = 2; // row = Type: 0 wedges, 1 kites
 constexpr int kColumns = 8;
-constexpr int kMaxCorners = 8;    // a kite's; a wedge uses six
+constexpr int kMaxCorners = 8; // a kite's; a wedge uses six
 constexpr int kColorSlots = 7;
 constexpr int kSlotsPerLayer = 12;
 constexpr int32_t kDegreesPerSlot = 30; // Angle = kDegreesPerSlot x AnglePosition

@@ -19,20 +19,13 @@ struct Face {
 
 // A cap of a wedge is a triangle, sent as a quadrilateral with its last corner repeated.
 constexpr Face kWedgeFaces[] = {
-    {kOuterCap, {0, 4, 2, 2}},
-    {kInnerCap, {1, 3, 5, 5}},
-    {kSideX, {3, 5, 4, 2}},
-    {kCutFace, {0, 1, 5, 4}},
-    {kCutFace, {0, 1, 3, 2}},
+    {kOuterCap, {0, 4, 2, 2}}, {kInnerCap, {1, 3, 5, 5}}, {kSideX, {3, 5, 4, 2}},
+    {kCutFace, {0, 1, 5, 4}},  {kCutFace, {0, 1, 3, 2}},
 };
 
 constexpr Face kKiteFaces[] = {
-    {kOuterCap, {0, 2, 4, 6}},
-    {kInnerCap, {1, 3, 5, 7}},
-    {kSideX, {2, 3, 5, 4}},
-    {kSideY, {4, 5, 7, 6}},
-    {kCutFace, {0, 1, 3, 2}},
-    {kCutFace, {0, 1, 7, 6}},
+    {kOuterCap, {0, 2, 4, 6}}, {kInnerCap, {1, 3, 5, 7}}, {kSideX, {2, 3, 5, 4}},
+    {kSideY, {4, 5, 7, 6}},    {kCutFace, {0, 1, 3, 2}},  {kCutFace, {0, 1, 7, 6}},
 };
 
 // A row of the table per kind: kColumns wedges and kColumns kites.

@@ -101,12 +101,11 @@ enum class CornerMap {
     QuarterCounterClockwise, // (x, y) -> (-y, x)
     ReflectMinusDiagonal,    // (x, y) -> (-y, -x)
     Unchanged,
-    QuarterClockwise,        // (x, y) -> (y, -x)
-    ReflectCut,              // (x, y) -> (-x, y)
+    QuarterClockwise, // (x, y) -> (y, -x)
+    ReflectCut,       // (x, y) -> (-x, y)
 };
 
-void Place(CubeBlock& block, int wedgeAngle, int kiteAngle, CornerMap wedgeMap,
-                  CornerMap kiteMap) {
+void Place(CubeBlock& block, int wedgeAngle, int kiteAngle, CornerMap wedgeMap, CornerMap kiteMap) {
     const bool kite = block.Type == 1;
     block.Angle = kite ? kiteAngle : wedgeAngle;
     block.AnglePosition = block.Angle / kDegreesPerSlot;
@@ -125,8 +124,7 @@ void Place(CubeBlock& block, int wedgeAngle, int kiteAngle, CornerMap wedgeMap,
             corner.x = RoundToFloat(-y);
             corner.y = RoundToFloat(-x);
             break;
-        case CornerMap::Unchanged:
-            break;
+        case CornerMap::Unchanged: break;
         case CornerMap::QuarterClockwise:
             corner.x = RoundToFloat(y);
             corner.y = RoundToFloat(-x);
@@ -148,9 +146,7 @@ void CubeBlock::PlaceAt0() {
     Place(*this, 0, 210, CornerMap::QuarterCounterClockwise, CornerMap::ReflectMinusDiagonal);
 }
 
-void CubeBlock::PlaceAt90() {
-    Place(*this, 90, 30, CornerMap::Unchanged, CornerMap::Unchanged);
-}
+void CubeBlock::PlaceAt90() { Place(*this, 90, 30, CornerMap::Unchanged, CornerMap::Unchanged); }
 
 void CubeBlock::PlaceAt180() {
     Place(*this, 180, 120, CornerMap::QuarterClockwise, CornerMap::QuarterClockwise);

@@ -82,8 +82,8 @@ void CubeBlock::StepRotate(int degrees) {
     if (State.CurrentRotateAngle == State.TargetRotateAngle) {
         if (DebugPrint) {
             // No line end: the next output continues on this line.
-            std::printf("Rotate End No.%d Type.%d (F %5d) No.%d Type.%d %f == %f ", No, Type,
-                        Frame, No, Type, State.CurrentRotateAngle, State.TargetRotateAngle);
+            std::printf("Rotate End No.%d Type.%d (F %5d) No.%d Type.%d %f == %f ", No, Type, Frame,
+                        No, Type, State.CurrentRotateAngle, State.TargetRotateAngle);
         }
         State.bMove = false;
         State.bAnim = false;

@@ -15,8 +15,8 @@ namespace {
 
 // Corners whose x lies strictly within this distance of the cut count as on it.
 constexpr double kCutTolerance = 0.01;
-constexpr int kCornersOnCut = 4;   // axis corners and the outer corners of one side
-constexpr int kBlocksAtCut = 8;    // four per layer while the cut is free
+constexpr int kCornersOnCut = 4; // axis corners and the outer corners of one side
+constexpr int kBlocksAtCut = 8;  // four per layer while the cut is free
 constexpr int kSlotsPerHalf = 6;
 
 } // namespace
@@ -130,9 +130,8 @@ void CountRevolvingBlocks(int32_t nCount[kLevels]) {
             const CubeBlock& block = Blocks[row][column];
             if (block.CanRevolve()) {
                 if (DebugPrint) {
-                    std::printf("DoActionCubeRevolve: CanRevolve : %d %d - %d %d %d \n",
-                                block.Type, block.No, block.Level, block.NoAll,
-                                block.AnglePosition);
+                    std::printf("DoActionCubeRevolve: CanRevolve : %d %d - %d %d %d \n", block.Type,
+                                block.No, block.Level, block.NoAll, block.AnglePosition);
                 }
                 ++nCount[block.Level];
             }
@@ -171,9 +170,10 @@ void SwitchLevelOfRevolvingBlocks() {
             if (block.CanRevolve()) {
                 const int32_t newLevel = (block.Level == 0) ? 1 : 0;
                 if (DebugPrint) {
-                    std::printf("DoActionCubeRevolve: CanRevolve : %d %d - %d [%2d] %d : %d -> %d\n",
-                                block.Type, block.No, block.Level, block.NoAll,
-                                block.AnglePosition, block.Level, newLevel);
+                    std::printf(
+                        "DoActionCubeRevolve: CanRevolve : %d %d - %d [%2d] %d : %d -> %d\n",
+                        block.Type, block.No, block.Level, block.NoAll, block.AnglePosition,
+                        block.Level, newLevel);
                 }
                 block.Level = newLevel;
             }

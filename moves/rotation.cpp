@@ -9,9 +9,7 @@ namespace {
 
 // A turn by whole slots within one turn keeps Angle on slot lines and always ends:
 // with every speed in force its per-frame step divides it.
-bool IsWholeSlotTurn(int degrees) {
-    return degrees % 30 == 0 && degrees >= -360 && degrees <= 360;
-}
+bool IsWholeSlotTurn(int degrees) { return degrees % 30 == 0 && degrees >= -360 && degrees <= 360; }
 
 template <typename InLayer>
 void RotateLayer(const char* name, int degrees, InLayer inLayer) {

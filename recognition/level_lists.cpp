@@ -57,29 +57,24 @@ void PrintListLine(const NumLists& lists, const char* label, ListField field) {
             std::printf(" | ");
         }
         for (int i = 0; i < kListLength; ++i) {
-            const bool empty = (field == ListField::Kind) ? lists.Type[level][i] == -1
-                                                          : lists.No[level][i] == -1;
+            const bool empty =
+                (field == ListField::Kind) ? lists.Type[level][i] == -1 : lists.No[level][i] == -1;
             if (empty) {
                 break;
             }
             switch (field) {
-            case ListField::NoAll:
-                std::printf("%2d ", lists.NoAll[level][i]);
-                break;
+            case ListField::NoAll: std::printf("%2d ", lists.NoAll[level][i]); break;
             case ListField::Level:
                 std::printf("%2d ", Blocks[lists.Type[level][i]][lists.No[level][i]].Level);
                 break;
             case ListField::AnglePosition:
-                std::printf("%2d ",
-                            Blocks[lists.Type[level][i]][lists.No[level][i]].AnglePosition);
+                std::printf("%2d ", Blocks[lists.Type[level][i]][lists.No[level][i]].AnglePosition);
                 break;
             case ListField::NoAndKind:
                 std::printf("%d", lists.No[level][i]);
                 std::printf("%d ", lists.Type[level][i] + 1);
                 break;
-            case ListField::Kind:
-                std::printf("%d ", lists.Type[level][i] + 1);
-                break;
+            case ListField::Kind: std::printf("%d ", lists.Type[level][i] + 1); break;
             }
         }
     }

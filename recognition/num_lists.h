@@ -23,7 +23,7 @@ public:
     void PrintNumLists() const; // five lines, only while KeyMessages is on
 
     // shapes.cpp
-    bool Recognize() const;     // prints what it finds; true when anything was found
+    bool Recognize() const; // prints what it finds; true when anything was found
     bool IsSquare(int level) const;
     bool IsStar(int level) const;
     bool IsEye(int level) const;

@@ -66,7 +66,7 @@ double RadiusOf(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
 
 struct Soak {
     ValueSet resetRadii, resetHeights, snapRadii;
-    double maxRadius = 0, maxHeight = 0;  // largest strays seen at rest
+    double maxRadius = 0, maxHeight = 0; // largest strays seen at rest
     long snaps = 0;
     double maxSnap = 0; // largest distance of a snapped corner from snapRadii
     long restChecks = 0, slotDisagreements = 0;
@@ -113,8 +113,8 @@ struct Soak {
             for (const CubeBlock& b : row)
                 for (int i = 0; i < b.VertexCount(); ++i) {
                     const double radius = RadiusOf(b.Vertex[i]);
-                    const double dr = std::fmin(resetRadii.DistanceFrom(radius),
-                                                snapRadii.DistanceFrom(radius));
+                    const double dr =
+                        std::fmin(resetRadii.DistanceFrom(radius), snapRadii.DistanceFrom(radius));
                     const double dz = resetHeights.DistanceFrom(std::fabs(b.Vertex[i].z));
                     maxRadius = std::fmax(maxRadius, dr);
                     maxHeight = std::fmax(maxHeight, dz);
@@ -158,10 +158,8 @@ bool RunSoak(const char* name, long frames) {
         if (atRest) {
             soak.WatchSnaps(before);
             if (moving) {
-                if (AnyRevolving())
-                    ++soak.revolves;
-                else
-                    ++soak.turns;
+                if (AnyRevolving()) ++soak.revolves;
+                else ++soak.turns;
             }
         }
         if (!moving) soak.MeasureAtRest();
@@ -170,8 +168,8 @@ bool RunSoak(const char* name, long frames) {
     for (frame = 1; frame <= frames; ++frame) {
         step();
         if (frame % reportEvery == 0 && frame != frames) {
-            std::printf("  %10ld frames: radius %.3e  |z| %.3e  (so far)\n", frame,
-                        soak.maxRadius, soak.maxHeight);
+            std::printf("  %10ld frames: radius %.3e  |z| %.3e  (so far)\n", frame, soak.maxRadius,
+                        soak.maxHeight);
             std::fflush(stdout);
         }
     }
@@ -197,8 +195,8 @@ bool RunSoak(const char* name, long frames) {
                 static_cast<int32_t>(static_cast<uint32_t>(ActionCount) -
                                      static_cast<uint32_t>(actionsBefore)),
                 soak.turns, soak.revolves);
-    std::printf("  max deviation     radius %.3e, |z| %.3e (goal: below %.0e)\n",
-                soak.maxRadius, soak.maxHeight, kGoal);
+    std::printf("  max deviation     radius %.3e, |z| %.3e (goal: below %.0e)\n", soak.maxRadius,
+                soak.maxHeight, kGoal);
     std::printf("  reference values  radii");
     for (double v : soak.resetRadii.Values()) std::printf(" %.12f", v);
     std::printf(", after snapping");

@@ -43,8 +43,8 @@ const char* g_stage = "";
 long g_pair = 0;
 
 [[noreturn]] void Broken(const char* what) {
-    std::fprintf(stderr, "key_fuzzer: invariant broken after %s of pair %ld: %s\n", g_stage,
-                 g_pair, what);
+    std::fprintf(stderr, "key_fuzzer: invariant broken after %s of pair %ld: %s\n", g_stage, g_pair,
+                 what);
     std::fflush(stderr);
     std::abort();
 }

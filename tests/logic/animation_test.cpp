@@ -75,8 +75,8 @@ TEST_F(AnimationTest, StepsAndDurationsFollowTheSpeedInForce) {
     for (const Case& tc : cases) {
         for (int sign : {+1, -1}) {
             for (bool upper : {true, false}) {
-                SCOPED_TRACE("speed " + std::to_string(tc.speed) + (upper ? " upper " : " bottom ") +
-                             std::to_string(30 * sign));
+                SCOPED_TRACE("speed " + std::to_string(tc.speed) +
+                             (upper ? " upper " : " bottom ") + std::to_string(30 * sign));
                 Fresh();
                 UseSpeed(tc.speed);
                 if (upper) DoActionCubeRotateUp(30 * sign);
@@ -205,7 +205,8 @@ TEST_F(AnimationTest, LastStepReseatsCornersFromWhereTheMotionBegan) {
                     const bool turned = b.Level == (upper ? 0 : 1);
                     for (int i = 0; i < b.VertexCount(); ++i) {
                         const Vec3& o = rest.e[row][col].Vertex[i];
-                        const Vec3 want = turned ? Vec3{o.x * c - o.y * s, o.x * s + o.y * c, o.z} : o;
+                        const Vec3 want =
+                            turned ? Vec3{o.x * c - o.y * s, o.x * s + o.y * c, o.z} : o;
                         EXPECT_EQ(b.Vertex[i].x, want.x) << row << " " << col << " " << i;
                         EXPECT_EQ(b.Vertex[i].y, want.y) << row << " " << col << " " << i;
                         EXPECT_EQ(b.Vertex[i].z, want.z) << row << " " << col << " " << i;

@@ -79,13 +79,13 @@ namespace {
 struct DrawCase {
     int move;
     int revolve;
-    void (*turn)();  // the turn the move draw asks for, or nullptr
+    void (*turn)(); // the turn the move draw asks for, or nullptr
     const char* turnMessage;
-    int upperTurning;  // blocks that end up turning or revolving
+    int upperTurning; // blocks that end up turning or revolving
     int bottomTurning;
     int revolving;
-    int upperWedgeAngle;   // Angle of wedge [0][0], upper at the start
-    int bottomWedgeAngle;  // Angle of wedge [0][4], bottom at the start
+    int upperWedgeAngle;  // Angle of wedge [0][0], upper at the start
+    int bottomWedgeAngle; // Angle of wedge [0][4], bottom at the start
 };
 
 const DrawCase kDrawCases[] = {
@@ -93,12 +93,9 @@ const DrawCase kDrawCases[] = {
     {0, 1, nullptr, "", 0, 0, 8, 150, 150},
     {1, 1, [] { DoActionCubeRotateUp(30); }, "Action: 1 : RotateUp 30 \n", 8, 0, 0, 330, 0},
     {2, 1, [] { DoActionCubeRotateUp(-30); }, "Action: 1 : RotateUp -30 \n", 8, 0, 0, 30, 0},
-    {3, 1, [] { DoActionCubeRotateBottom(30); }, "Action: 1 : RotateDown 30 \n", 0, 8, 0, 0,
-     330},
-    {4, 0, [] { DoActionCubeRotateBottom(-30); }, "Action: 1 : RotateDown - 30 \n", 0, 8, 0, 0,
-     30},
-    {4, 1, [] { DoActionCubeRotateBottom(-30); }, "Action: 1 : RotateDown - 30 \n", 0, 8, 0, 0,
-     30},
+    {3, 1, [] { DoActionCubeRotateBottom(30); }, "Action: 1 : RotateDown 30 \n", 0, 8, 0, 0, 330},
+    {4, 0, [] { DoActionCubeRotateBottom(-30); }, "Action: 1 : RotateDown - 30 \n", 0, 8, 0, 0, 30},
+    {4, 1, [] { DoActionCubeRotateBottom(-30); }, "Action: 1 : RotateDown - 30 \n", 0, 8, 0, 0, 30},
 };
 
 class AutoDrawTable : public AutoModeTest, public ::testing::WithParamInterface<DrawCase> {};
@@ -130,8 +127,8 @@ TEST_P(AutoDrawTable, OneStepReportsDrawsAndMovesInOrder) {
     }
 
     const int moves = (c.turn != nullptr ? 1 : 0) + c.revolve;
-    std::string expected = kStartLists + kTwoSquares + "<stamp>\n" +
-                           "Action: Randome Seed " + std::to_string(seed) + " Count 2\n" +
+    std::string expected = kStartLists + kTwoSquares + "<stamp>\n" + "Action: Randome Seed " +
+                           std::to_string(seed) + " Count 2\n" +
                            "\n--------------------\nDoAutoCube 1:" + std::to_string(c.move) +
                            " 2:" + std::to_string(c.revolve) + "\n--------------------\n\n" +
                            turnTrace + c.turnMessage;

@@ -33,9 +33,9 @@ TEST_F(BlockTableTest, IsCubeMovingLooksAtMoveAndAnimFlagsOnly) {
         bool bMove, DoRotate, DoRevolve, bAnim, moving;
     };
     const Flags kCases[] = {
-        {true, false, false, false, true},  {false, false, false, true, true},
-        {true, true, false, true, true},    {false, true, false, false, false},
-        {false, false, true, false, false}, {false, true, true, false, false},
+        {true, false, false, false, true},   {false, false, false, true, true},
+        {true, true, false, true, true},     {false, true, false, false, false},
+        {false, false, true, false, false},  {false, true, true, false, false},
         {false, false, false, false, false},
     };
     // The first and the last block of the scan, and one in between.

@@ -31,9 +31,8 @@ Outcome AnswerWith(std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     Outcome o{};
-    o.out = CaptureOutput([&] {
-        o.answered = AnswerCommandLine(static_cast<int>(args.size()), argv.data());
-    });
+    o.out = CaptureOutput(
+        [&] { o.answered = AnswerCommandLine(static_cast<int>(args.size()), argv.data()); });
     return o;
 }
 

@@ -55,8 +55,7 @@ int RunScriptToItsEnd(int limit = 20000) {
 
 int CountOf(const std::string& text, const std::string& piece) {
     int n = 0;
-    for (std::size_t at = text.find(piece); at != std::string::npos;
-         at = text.find(piece, at + 1))
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1))
         ++n;
     return n;
 }
@@ -151,8 +150,8 @@ namespace {
 
 struct CodeCase {
     int32_t code;
-    void (*operation)();  // nullptr: the code moves nothing
-    const char* message;  // with the new ActionCount
+    void (*operation)(); // nullptr: the code moves nothing
+    const char* message; // with the new ActionCount
 };
 
 const CodeCase kCodeCases[] = {
@@ -177,8 +176,7 @@ TEST_P(CommandCodeTable, OneStepPrintsEveryLineInOrder) {
     const std::vector<CubeBlock> before = SaveBlocks();
     bool more = false;
     int stamps = 0;
-    const std::string out =
-        MaskStamps(CaptureOutput([&] { more = CommandCube(script); }), &stamps);
+    const std::string out = MaskStamps(CaptureOutput([&] { more = CommandCube(script); }), &stamps);
     const std::vector<CubeBlock> after = SaveBlocks();
 
     // The move's own traces, from the same position, told apart from the step's lines.
@@ -190,8 +188,8 @@ TEST_P(CommandCodeTable, OneStepPrintsEveryLineInOrder) {
         RestoreBlocks(after);
     }
     EXPECT_EQ(out, "CommandCube: Count 0 " + std::to_string(c.code) + " \n" + kStartLists +
-                       kTwoSquares + "<stamp>\n" + "Command: Count 0\n" + Banner(c.code) +
-                       trace + c.message);
+                       kTwoSquares + "<stamp>\n" + "Command: Count 0\n" + Banner(c.code) + trace +
+                       c.message);
     EXPECT_EQ(stamps, 1);
     EXPECT_TRUE(more);
     EXPECT_EQ(CommandIndex, 1);

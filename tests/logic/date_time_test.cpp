@@ -76,10 +76,10 @@ std::string StampAt(int64_t t, int64_t offsetSeconds) {
     const int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
     const int64_t weekday = ((days + 4) % 7 + 7) % 7 + 1; // 1 = Sunday
     char text[64];
-    std::snprintf(text, sizeof text, "%04d/%02d/%02d (%d) %02d:%02d:%02d\n",
-                  static_cast<int>(year), static_cast<int>(month), static_cast<int>(day),
-                  static_cast<int>(weekday), static_cast<int>(secs / 3600),
-                  static_cast<int>(secs / 60 % 60), static_cast<int>(secs % 60));
+    std::snprintf(text, sizeof text, "%04d/%02d/%02d (%d) %02d:%02d:%02d\n", static_cast<int>(year),
+                  static_cast<int>(month), static_cast<int>(day), static_cast<int>(weekday),
+                  static_cast<int>(secs / 3600), static_cast<int>(secs / 60 % 60),
+                  static_cast<int>(secs % 60));
     return text;
 }
 

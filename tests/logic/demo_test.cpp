@@ -25,13 +25,11 @@ bool operator==(const PhaseState& a, const PhaseState& b) {
 }
 
 std::ostream& operator<<(std::ostream& os, const PhaseState& s) {
-    return os << "speed " << s.speed << " spins " << s.diagonal << s.x << s.y << s.z
-              << " auto " << s.autoOn;
+    return os << "speed " << s.speed << " spins " << s.diagonal << s.x << s.y << s.z << " auto "
+              << s.autoOn;
 }
 
-PhaseState Now() {
-    return {PendingSpeed, CamSpinXYZ, CamSpinX, CamSpinY, CamSpinZ, AutoOn};
-}
+PhaseState Now() { return {PendingSpeed, CamSpinXYZ, CamSpinX, CamSpinY, CamSpinZ, AutoOn}; }
 
 // What is in force after the call that saw DemoFrame `frame`, in a cycle after the
 // first when `later` is set.
@@ -67,8 +65,8 @@ void StepDemoTo(int32_t frame) {
 
 std::string ProgressLine(int32_t frameCount, int32_t cycle, int32_t demoFrame, int32_t seed) {
     char line[96];
-    std::snprintf(line, sizeof line, "DemoUpdate: Frame %05d ( %d - %04d ) Seed %d\n",
-                  frameCount, cycle, demoFrame, seed);
+    std::snprintf(line, sizeof line, "DemoUpdate: Frame %05d ( %d - %04d ) Seed %d\n", frameCount,
+                  cycle, demoFrame, seed);
     return line;
 }
 
@@ -87,7 +85,8 @@ TEST_F(DemoTest, ScheduleOverTwoCycles) {
         for (int32_t frame = first; frame <= 8400; ++frame) {
             ASSERT_EQ(DemoFrame, frame) << "cycle " << cycle;
             DemoUpdate();
-            ASSERT_EQ(Now(), Scheduled(frame, cycle > 0)) << "cycle " << cycle << " frame " << frame;
+            ASSERT_EQ(Now(), Scheduled(frame, cycle > 0))
+                << "cycle " << cycle << " frame " << frame;
         }
         // The wrap: the next call sees 1, and one more cycle is counted.
         EXPECT_EQ(DemoFrame, 1);

@@ -125,7 +125,7 @@ TEST_F(DrawingTest, FrameCountsEveryDrawingOfEveryBlockMovingOrNot) {
         for (int c = 0; c < kColumns; ++c) EXPECT_EQ(Blocks[r][c].Frame, 0);
     DoActionCubeRotateBottom(30); // the bottom layer moves, the upper does not
     RunFrames(7);
-    DoActionCubeRotateUp(30);     // refused: still busy; the counts go on regardless
+    DoActionCubeRotateUp(30); // refused: still busy; the counts go on regardless
     RunFrames(30);
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c)
@@ -153,8 +153,7 @@ TEST_F(DrawingTest, AMarkedBlockIsDrawnBlackAndNoOtherChanges) {
     for (std::size_t k = 0; k < after.size(); ++k) {
         const bool black = k >= firstBlack && k < firstBlack + 6u;
         SCOPED_TRACE("face " + std::to_string(k));
-        for (int j = 0; j < 3; ++j)
-            EXPECT_EQ(after[k].color[j], black ? 0.0 : before[k].color[j]);
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(after[k].color[j], black ? 0.0 : before[k].color[j]);
         for (int c = 0; c < 4; ++c)
             for (int j = 0; j < 3; ++j) EXPECT_EQ(after[k].corner[c][j], before[k].corner[c][j]);
     }

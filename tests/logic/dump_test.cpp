@@ -61,7 +61,7 @@ namespace {
 
 struct MidMoveCase {
     unsigned char key;
-    std::string lists;  // what the move recorded when it started
+    std::string lists; // what the move recorded when it started
     std::string shapes;
 };
 

@@ -31,8 +31,8 @@ void ExpectEvent(std::size_t k, GlCall call, double a = 0, double b = 0, double 
                  double d = 0) {
     ASSERT_LT(k, gl_recorder::Size());
     const GlEvent& e = gl_recorder::At(k);
-    ASSERT_EQ(e.call, call) << "event " << k << " is " << gl_recorder::Name(e.call)
-                            << ", expected " << gl_recorder::Name(call);
+    ASSERT_EQ(e.call, call) << "event " << k << " is " << gl_recorder::Name(e.call) << ", expected "
+                            << gl_recorder::Name(call);
     EXPECT_EQ(e.f[0], a) << "event " << k << " " << gl_recorder::Name(call);
     EXPECT_EQ(e.f[1], b) << "event " << k << " " << gl_recorder::Name(call);
     EXPECT_EQ(e.f[2], c) << "event " << k << " " << gl_recorder::Name(call);
@@ -141,7 +141,8 @@ TEST_F(FrameStepTest, SpinningAnglesStayWithinOneTurnAndShowTheSameRotation) {
             const double angle = *angles[a];
             ASSERT_GT(angle, -360.0) << "axis " << a << " frame " << n;
             ASSERT_LT(angle, 360.0) << "axis " << a << " frame " << n;
-            ASSERT_EQ(Turn(angle), Turn(starts[a] + n * steps[a])) << "axis " << a << " frame " << n;
+            ASSERT_EQ(Turn(angle), Turn(starts[a] + n * steps[a]))
+                << "axis " << a << " frame " << n;
             ASSERT_EQ(gl_recorder::At(NthEvent(GlCall::Rotate, a)).f[0], angle);
         }
     }

@@ -91,10 +91,10 @@ std::string HelpText() {
 struct KeyCase {
     unsigned char key;
     bool echo;
-    std::function<void(Globals&)> expect;            // the change to the globals
-    std::function<bool()> blocksMoved = nullptr;     // null: the table must stay as it is
+    std::function<void(Globals&)> expect;        // the change to the globals
+    std::function<bool()> blocksMoved = nullptr; // null: the table must stay as it is
     std::function<void()> extraArrange = nullptr;
-    std::function<void()> reference = nullptr;       // what the key prints besides its echo
+    std::function<void()> reference = nullptr; // what the key prints besides its echo
 };
 
 void SpeedIs(Globals& g, int index, int speed) {
@@ -107,20 +107,30 @@ void SpinsOff(Globals& g) { g.CamSpinXYZ = g.CamSpinX = g.CamSpinY = g.CamSpinZ 
 const std::vector<KeyCase>& KeyTable() {
     static const std::vector<KeyCase> table = {
         {'1', true, [](Globals&) {},
-         [] { return Blocks[0][0].Angle == 330 && Blocks[1][0].State.DoRotate &&
-                     Blocks[0][4].Angle == 0 && !Blocks[0][4].State.bMove; }},
+         [] {
+             return Blocks[0][0].Angle == 330 && Blocks[1][0].State.DoRotate &&
+                    Blocks[0][4].Angle == 0 && !Blocks[0][4].State.bMove;
+         }},
         {'2', true, [](Globals&) {},
-         [] { return Blocks[0][0].Angle == 30 && Blocks[1][3].Angle == 330 &&
-                     !Blocks[1][4].State.bMove; }},
+         [] {
+             return Blocks[0][0].Angle == 30 && Blocks[1][3].Angle == 330 &&
+                    !Blocks[1][4].State.bMove;
+         }},
         {'3', true, [](Globals&) {},
-         [] { return Blocks[0][0].State.DoRevolve && Blocks[1][5].State.DoRevolve &&
-                     !Blocks[0][2].State.bMove && Blocks[0][0].Level == 1; }},
+         [] {
+             return Blocks[0][0].State.DoRevolve && Blocks[1][5].State.DoRevolve &&
+                    !Blocks[0][2].State.bMove && Blocks[0][0].Level == 1;
+         }},
         {'4', true, [](Globals&) {},
-         [] { return Blocks[0][4].Angle == 330 && Blocks[1][7].Angle == 270 &&
-                     !Blocks[0][0].State.bMove; }},
+         [] {
+             return Blocks[0][4].Angle == 330 && Blocks[1][7].Angle == 270 &&
+                    !Blocks[0][0].State.bMove;
+         }},
         {'5', true, [](Globals&) {},
-         [] { return Blocks[0][4].Angle == 30 && Blocks[1][7].Angle == 330 &&
-                     !Blocks[1][0].State.bMove; }},
+         [] {
+             return Blocks[0][4].Angle == 30 && Blocks[1][7].Angle == 330 &&
+                    !Blocks[1][0].State.bMove;
+         }},
         {'T', true, [](Globals& g) { g.CamStepXYZ = -2.0f; }},
         {'X', true, [](Globals& g) { g.CamStepX = 2.0f; }},
         {'Y', true, [](Globals& g) { g.CamStepY = -2.0f; }},
@@ -427,7 +437,7 @@ TEST_F(KeyboardDeathTest, EscapeEndsTheProcessSilently) {
             CommandOn = true;
             KeyboardInput('1', 0, 0); // a move under way, with its trace
             std::fflush(stdout);
-            std::printf("MARK");     // what was printed before the key stays in the file
+            std::printf("MARK"); // what was printed before the key stays in the file
             KeyboardInput(27, 0, 0);
         },
         ::testing::ExitedWithCode(0), ::testing::Matcher<const std::string&>(std::string()));

@@ -70,8 +70,8 @@ TEST_F(LevelListsTest, SixKiteAndTenBlockLayers) {
     NumLists Math;
     Math.MakeNumLists();
     ExpectLevel(Math, 0, {{1, 0}, {1, 1}, {1, 2}, {1, 3}, {1, 4}, {1, 5}});
-    ExpectLevel(Math, 1, {{1, 6}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 7}, {0, 4}, {0, 5},
-                          {0, 6}, {0, 7}});
+    ExpectLevel(Math, 1,
+                {{1, 6}, {0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 7}, {0, 4}, {0, 5}, {0, 6}, {0, 7}});
     EXPECT_EQ(CaptureOutput([&] { Math.PrintNumLists(); }),
               "PrintNumLists: [No(All)]   1  3  5  7  9 11  | 13  0  2  4  6 15  8 10 12 14 \n"
               "PrintNumLists: [ Level ]   0  0  0  0  0  0  |  1  1  1  1  1  1  1  1  1  1 \n"
@@ -88,8 +88,7 @@ TEST_F(LevelListsTest, BlocksSharingASlotFollowTableOrder) {
     Blocks[0][5].AnglePosition = 4;
     NumLists Math;
     Math.MakeNumLists();
-    ExpectLevel(Math, 0,
-                {{0, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}});
+    ExpectLevel(Math, 0, {{0, 0}, {1, 0}, {0, 1}, {0, 5}, {1, 1}, {1, 2}, {0, 2}, {0, 3}, {1, 3}});
     ExpectLevel(Math, 1, {{0, 4}, {1, 4}, {1, 5}, {0, 6}, {1, 6}, {0, 7}, {1, 7}});
 }
 

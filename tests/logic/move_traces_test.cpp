@@ -34,8 +34,8 @@ std::string Format(const char* format, ...) {
 // call through the frames of the animation, as the trace rules give it. Frames are
 // counted from 1, the blocks having been drawn once per frame before each step.
 std::string ExpectedTurnTrace(bool upper, int degrees, int step) {
-    std::string t = Format(upper ? "DoActionCubeRotateUp %d\n" : "DoActionCubeRotateBottom %d\n",
-                           degrees);
+    std::string t =
+        Format(upper ? "DoActionCubeRotateUp %d\n" : "DoActionCubeRotateBottom %d\n", degrees);
     t += "\n";
     auto inLayer = [&](int column) { return upper ? column < 4 : column >= 4; };
     for (int r = 0; r < kRows; ++r)
@@ -106,9 +106,9 @@ std::string ReadFile(const std::string& path) {
         const bool ge = static_cast<bool>(std::getline(e, le));
         if (!ga && !ge) break;
         if (!ga || !ge || la != le)
-            return ::testing::AssertionFailure() << "line " << n << ":\n  actual:   "
-                                                 << (ga ? la : "<end>") << "\n  expected: "
-                                                 << (ge ? le : "<end>");
+            return ::testing::AssertionFailure()
+                   << "line " << n << ":\n  actual:   " << (ga ? la : "<end>")
+                   << "\n  expected: " << (ge ? le : "<end>");
     }
     return ::testing::AssertionFailure() << "texts differ in their line ends";
 }
@@ -123,11 +123,9 @@ TEST_F(MoveTracesTest, LayerTurnTracesAreExactAndInOrder) {
         int step;
     };
     const Case cases[] = {
-        {true, 30, 2, 2},
-        {false, -30, 2, -2},
-        {true, -30, 10, -10}, // check trace at 0 and -30 only
-        {false, 30, 30, 30},
-        {true, 30, 3, 2},     // speed 3 turns like 2
+        {true, 30, 2, 2},     {false, -30, 2, -2},
+        {true, -30, 10, -10},                   // check trace at 0 and -30 only
+        {false, 30, 30, 30},  {true, 30, 3, 2}, // speed 3 turns like 2
     };
     for (const Case& tc : cases) {
         SCOPED_TRACE(std::string(tc.upper ? "upper " : "bottom ") + std::to_string(tc.degrees) +
@@ -159,8 +157,9 @@ TEST_F(MoveTracesTest, TurnEndTraceRunsOnIntoTheNextOutput) {
     });
     EXPECT_NE(last.find("30.000000 == 30.000000 Rotate Check (F     0) No.1 Type.0 "),
               std::string::npos);
-    EXPECT_NE(last.find("Rotate End No.3 Type.1 (F     0) No.3 Type.1 30.000000 == 30.000000 next\n"),
-              std::string::npos);
+    EXPECT_NE(
+        last.find("Rotate End No.3 Type.1 (F     0) No.3 Type.1 30.000000 == 30.000000 next\n"),
+        std::string::npos);
 }
 
 // The whole trace of a revolve from the starting position, call and animation.
@@ -181,7 +180,8 @@ TEST_F(MoveTracesTest, RevolveFromTheStartPrintsItsWholeTrace) {
     EXPECT_EQ(trace.rfind("DoActionCubeRevolve\n\nCanRevolveCube\nAtEdge\n", 0), 0u);
     // 16 "AtEdge", a corner line for each of 8 x 6 + 8 x 8 corners, 16 answers
     EXPECT_EQ(LinesStartingWith(trace, "AtEdge").size(), 16u + 112u + 16u);
-    EXPECT_EQ(LinesStartingWith(trace, "Omit pretty small difference from x to Zero (").size(), 16u);
+    EXPECT_EQ(LinesStartingWith(trace, "Omit pretty small difference from x to Zero (").size(),
+              16u);
     const std::vector<std::string> bookkeeping = LinesStartingWith(trace, "DoActionCubeRevolve:");
     const std::vector<std::string> expected = {
         // count: Type No - Level NoAll AnglePosition, in table order

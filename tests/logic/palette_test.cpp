@@ -35,7 +35,8 @@ const Rgb kAmber = {1.0f, 0.72f, 0.13f};
 const Rgb kSides[4] = {kAmber, kAmber, kAmber, kAmber};
 const Rgb kCut = kAmber;
 #else
-const Rgb kSides[4] = {{1.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 0.7f}, {1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.8f}};
+const Rgb kSides[4] = {
+    {1.0f, 0.0f, 0.0f}, {1.0f, 0.5f, 0.7f}, {1.0f, 1.0f, 0.0f}, {0.0f, 0.0f, 0.8f}};
 const Rgb kCut = {0.3f, 0.3f, 0.3f};
 #endif
 

@@ -47,8 +47,8 @@ TEST(RandomNumbers, ReseedingRestartsTheSequence) {
 // draws for seeds of every kind: 0, small, the clock's, and past the signed range.
 TEST(RandomNumbers, EqualsGlibcDrawForDraw) {
 #if defined(__GLIBC__)
-    const unsigned seeds[] = {0u, 1u, 2u, 12345u, 1766400000u, 2147483647u, 2147483648u,
-                              4294967295u};
+    const unsigned seeds[] = {0u,          1u,          2u,          12345u,
+                              1766400000u, 2147483647u, 2147483648u, 4294967295u};
     for (unsigned seed : seeds) {
         SCOPED_TRACE(seed);
         std::srand(seed);

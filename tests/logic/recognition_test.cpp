@@ -27,9 +27,9 @@ const std::string kStarAndEye = kStar + kEye + kStarEye;
 
 struct LayerCase {
     const char* name;
-    const char* upper;  // kinds as compared: 1 wedge, 2 kite
+    const char* upper; // kinds as compared: 1 wedge, 2 kite
     const char* bottom;
-    std::string lines;  // what Recognize prints with messages on
+    std::string lines; // what Recognize prints with messages on
 };
 
 const LayerCase kLayerCases[] = {
@@ -48,8 +48,7 @@ const LayerCase kLayerCases[] = {
     {"six kites and a wedge", "2222221", "1111111", ""},
 };
 
-class RecognizeTable : public RecognitionTest,
-                       public ::testing::WithParamInterface<LayerCase> {};
+class RecognizeTable : public RecognitionTest, public ::testing::WithParamInterface<LayerCase> {};
 
 } // namespace
 
@@ -140,7 +139,7 @@ TEST_F(RecognitionTest, ShiftPatternTurnsTheLeadingRunOnly) {
         std::fill(std::begin(dst), std::end(dst), 42);
         NumLists::ShiftPattern(dst, c.src);
         EXPECT_TRUE(std::equal(std::begin(dst), std::end(dst), std::begin(c.want)))
-            << "first entries " << c.src[0] << " " << c.src[1] << " -> " << dst[0] << " "
-            << dst[1] << " ... " << dst[9];
+            << "first entries " << c.src[0] << " " << c.src[1] << " -> " << dst[0] << " " << dst[1]
+            << " ... " << dst[9];
     }
 }

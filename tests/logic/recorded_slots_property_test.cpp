@@ -60,7 +60,8 @@ TEST_F(RecordedSlotsPropertyTest, RecordedSlotsMatchTheDrawnPlacesThroughLongRan
                 ASSERT_TRUE(IsCubeMoving()) << "move " << move << ": turn refused";
             }
             ASSERT_LE(AnimateUntilRest(), 91) << "move " << move;
-            ASSERT_TRUE(RecordedMatchesDrawn()) << "after move " << move << " (kind " << kind << ")";
+            ASSERT_TRUE(RecordedMatchesDrawn())
+                << "after move " << move << " (kind " << kind << ")";
         }
         // The walk must actually have revolved often and met blocked cuts.
         EXPECT_GT(revolves, 40);

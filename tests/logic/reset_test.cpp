@@ -58,7 +58,8 @@ TEST_F(ResetTest, InitialisersBuildFromFloatParametersAndTouchNothingElse) {
         block.Vertex[7] = {-7.0, -8.0, -9.0};
         const CubeBlock before = block;
 
-        if (type == 0) block.InitType0(); else block.InitType1();
+        if (type == 0) block.InitType0();
+        else block.InitType1();
 
         EXPECT_EQ(block.Type, type);
         const int corners = type == 0 ? 6 : 8;
@@ -150,8 +151,7 @@ TEST_F(ResetTest, CornerValuesFollowFromTheTurnOfTheWholePuzzle) {
             const CubeBlock& b = Blocks[r][c];
             for (int i = 0; i < b.VertexCount(); ++i) {
                 EXPECT_EQ((c < 4 ? upper : lower).count(b.Vertex[i].z), 1u)
-                    << "block [" << r << "][" << c << "] corner " << i << " z "
-                    << b.Vertex[i].z;
+                    << "block [" << r << "][" << c << "] corner " << i << " z " << b.Vertex[i].z;
             }
         }
     }
@@ -249,7 +249,8 @@ TEST_F(ResetTest, NoSavedColorAndChangeRotateAngleSurviveAReset) {
             b.No = 40 + r * 8 + c;
             b.State.ChangeRotateAngle = 6.0f + static_cast<float>(c);
             for (int s = 0; s < kColorSlots; ++s)
-                b.SavedColor[s] = {0.125f * static_cast<float>(s), 0.5f, 0.0625f * static_cast<float>(c)};
+                b.SavedColor[s] = {0.125f * static_cast<float>(s), 0.5f,
+                                   0.0625f * static_cast<float>(c)};
             b.AngleNumber = 3;
             b.Frame = 77;
         }

@@ -172,10 +172,12 @@ TEST_F(RevolveTest, CutIsFreeAfterOneUpperTurnAndBlockedAfterTwo) {
     ASSERT_TRUE(IsCubeMoving());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < 4; ++c) {
-            // Upper blocks booked before this revolve: wedges 330, 60, 150, 240; kites 0, 90, 180, 270.
+            // Upper blocks booked before this revolve: wedges 330, 60, 150, 240; kites 0, 90, 180,
+            // 270.
             const int angleBefore = r == 0 ? (330 + 90 * c) % 360 : 90 * c;
             const bool right = angleBefore < 180;
-            EXPECT_EQ(Blocks[r][c].State.DoRevolve, right) << r << " " << c << " at " << angleBefore;
+            EXPECT_EQ(Blocks[r][c].State.DoRevolve, right)
+                << r << " " << c << " at " << angleBefore;
         }
     RunToRest();
     EXPECT_TRUE(RecordedMatchesDrawn());

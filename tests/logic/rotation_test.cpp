@@ -1,4 +1,5 @@
-// rotation_test.cpp -- layer turns: bookkeeping, refusals, full circles, turns of any whole slot count
+// rotation_test.cpp -- layer turns: bookkeeping, refusals, full circles, turns of any whole slot
+// count
 #include <gtest/gtest.h>
 
 #include <cmath>

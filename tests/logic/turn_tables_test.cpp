@@ -36,8 +36,8 @@ TEST_F(TurnTablesTest, TurnFactorsOfEveryWholeDegreeAreTheCorrectlyRoundedOnes) 
         const TurnFactorReference& want = kTurnFactorReference[degrees + 360];
         if (static_cast<double>(f.c) != want.c || static_cast<double>(f.s) != want.s) {
             ++wrong;
-            ADD_FAILURE() << degrees << " degrees: cos " << std::hexfloat << f.c << " sin "
-                          << f.s << ", correctly rounded: cos " << want.c << " sin " << want.s;
+            ADD_FAILURE() << degrees << " degrees: cos " << std::hexfloat << f.c << " sin " << f.s
+                          << ", correctly rounded: cos " << want.c << " sin " << want.s;
         }
     }
     EXPECT_EQ(wrong, 0);

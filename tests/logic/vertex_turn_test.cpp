@@ -16,9 +16,7 @@ namespace {
 using VertexTurnTest = KorvexTest;
 
 // A corner whose coordinates are not float values, different for every index.
-Vec3 OddCorner(int i) {
-    return {0.1 + 0.0123456789 * i, -0.7 + 0.0311 * i, 0.3 + 0.001 * i};
-}
+Vec3 OddCorner(int i) { return {0.1 + 0.0123456789 * i, -0.7 + 0.0311 * i, 0.3 + 0.001 * i}; }
 
 } // namespace
 

@@ -8,18 +8,43 @@
 #include <cstddef>
 
 enum class GlCall {
-    Clear, LoadIdentity, Translate, Rotate, PushMatrix, PopMatrix, Begin, End, Color,
-    Vertex, Flush, MatrixMode, Viewport, PointSize, Perspective, Enable, ClearColor,
-    BlendFunc, PolygonMode, GlutInit, GlutInitDisplayMode, GlutInitWindowSize,
-    GlutCreateWindow, GlutDisplayFunc, GlutReshapeFunc, GlutKeyboardFunc, GlutIdleFunc,
-    GlutMainLoop, GlutSwapBuffers, NameWindowClass,
+    Clear,
+    LoadIdentity,
+    Translate,
+    Rotate,
+    PushMatrix,
+    PopMatrix,
+    Begin,
+    End,
+    Color,
+    Vertex,
+    Flush,
+    MatrixMode,
+    Viewport,
+    PointSize,
+    Perspective,
+    Enable,
+    ClearColor,
+    BlendFunc,
+    PolygonMode,
+    GlutInit,
+    GlutInitDisplayMode,
+    GlutInitWindowSize,
+    GlutCreateWindow,
+    GlutDisplayFunc,
+    GlutReshapeFunc,
+    GlutKeyboardFunc,
+    GlutIdleFunc,
+    GlutMainLoop,
+    GlutSwapBuffers,
+    NameWindowClass,
 };
 
 struct GlEvent {
     GlCall call;
-    double f[4];         // float or double arguments, in order
-    long i[4];           // integer and enum arguments, in order
-    const void* pointer; // callback, caption or window class
+    double f[4];          // float or double arguments, in order
+    long i[4];            // integer and enum arguments, in order
+    const void* pointer;  // callback, caption or window class
     const void* pointer2; // the second name of NameWindowClass
 };
 
@@ -27,10 +52,10 @@ namespace gl_recorder {
 
 constexpr std::size_t kCapacity = 1 << 16;
 
-void Clear();                   // forget every event
-void SetRecording(bool on);     // while off, calls are counted but not kept
+void Clear();               // forget every event
+void SetRecording(bool on); // while off, calls are counted but not kept
 std::size_t Size();
-std::size_t Dropped();          // events lost because the log was full
+std::size_t Dropped(); // events lost because the log was full
 const GlEvent& At(std::size_t index);
 std::size_t CountOf(GlCall call);
 const char* Name(GlCall call);

@@ -7,10 +7,10 @@
 // recording function.
 #include "tests/support/gl_recorder_headers.h"
 
-#define KORVEX_IMPORT_ENTRY(name)                                                         \
-    extern "C" {                                                                          \
-    extern decltype(&name) const __imp_##name;                                            \
-    decltype(&name) const __imp_##name = &name;                                           \
+#define KORVEX_IMPORT_ENTRY(name)               \
+    extern "C" {                                \
+    extern decltype(&name) const __imp_##name;  \
+    decltype(&name) const __imp_##name = &name; \
     }
 
 KORVEX_IMPORT_ENTRY(glClear)

@@ -1,7 +1,6 @@
 // program_state.cpp -- a copy of the global state taken before any test runs
 #include "tests/support/program_state.h"
 
-
 #include "app/frame.h"
 #include "app/globals.h"
 #include "automation/random_numbers.h"
