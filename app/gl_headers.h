@@ -14,7 +14,8 @@
 #include <OpenGL/gl.h>
 #include <OpenGL/glu.h>
 #else
+#include <GL/glut.h> // first: on Windows it brings in <windows.h>, which gl.h needs
+
 #include <GL/gl.h>
 #include <GL/glu.h>
-#include <GL/glut.h>
 #endif
