@@ -184,6 +184,46 @@ def start_position_still(session):
 # --- the cases ----------------------------------------------------------------------------
 
 
+def watch_palette_colours(session, palette, shots_at_least, corners_background=False):
+    """Takes screenshots of the running program until every colour of its palette has
+    shown in at least 200 pixels of some shot; every shot must be 800x600, at least half
+    background, and hold no pixel of any colour outside the palette (there is no
+    lighting: every pixel is the background or a face colour). Returns the number of
+    shots and the largest pixel count seen per colour."""
+    wanted = PALETTE_COLOURS[palette]
+    forbidden = [c for c in ALL_COLOURS if c is not BACKGROUND and c not in wanted]
+    minimum = 200
+    best = {c.name: 0 for c in wanted}
+    shots = [0]
+
+    def all_seen():
+        picture = session.screenshot()
+        shots[0] += 1
+        if (picture.width, picture.height) != (800, 600):
+            fail("screenshot is %dx%d" % (picture.width, picture.height))
+        counts, unknown = classify(picture)
+        if unknown:
+            fail("%d pixels of no palette colour in shot %d" % (unknown, shots[0]))
+        for colour in forbidden:
+            if counts[colour.name]:
+                fail("%d pixels of %s in shot %d" % (counts[colour.name], colour.name,
+                                                      shots[0]))
+        if counts[BACKGROUND.name] < picture.width * picture.height // 2:
+            fail("background covers only %d pixels" % counts[BACKGROUND.name])
+        if corners_background:
+            for corner in ((0, 0), (799, 0), (0, 599), (799, 599)):
+                if not BACKGROUND.matches(picture.pixel(*corner)):
+                    fail("corner %r is %r, not the background" % (corner,
+                                                                  picture.pixel(*corner)))
+        for colour in wanted:
+            best[colour.name] = max(best[colour.name], counts[colour.name])
+        return shots[0] >= shots_at_least and all(n >= minimum for n in best.values())
+
+    wait_until("every palette colour in some screenshot (best counts so far: %r)" % best,
+               all_seen, timeout=90, interval=0.1)
+    return shots[0], best
+
+
 def case_startup(args):
     """800 x 600 window, the help text first and once, then silence; Esc ends at once
     with status 0 and prints nothing."""
@@ -235,38 +275,11 @@ def case_escape(args):
 def case_colours(args):
     """Flat colours as the puzzle spins and the script turns it: the background and every
     colour of this program's palette, and no colour of the other palette."""
-    wanted = PALETTE_COLOURS[args.palette]
-    forbidden = [c for c in ALL_COLOURS if c is not BACKGROUND and c not in wanted]
-    minimum = 200
-    best = {c.name: 0 for c in wanted}
-    shots = [0]
     with Session(args.program) as s:
-        def all_seen():
-            picture = s.screenshot()
-            shots[0] += 1
-            if (picture.width, picture.height) != (800, 600):
-                fail("screenshot is %dx%d" % (picture.width, picture.height))
-            counts, unknown = classify(picture)
-            # No lighting: every pixel is the background or a face colour.
-            if unknown:
-                fail("%d pixels of no palette colour in shot %d" % (unknown, shots[0]))
-            for colour in forbidden:
-                if counts[colour.name]:
-                    fail("%d pixels of %s in shot %d" % (counts[colour.name], colour.name,
-                                                          shots[0]))
-            if counts[BACKGROUND.name] < picture.width * picture.height // 2:
-                fail("background covers only %d pixels" % counts[BACKGROUND.name])
-            for corner in ((0, 0), (799, 0), (0, 599), (799, 599)):
-                if not BACKGROUND.matches(picture.pixel(*corner)):
-                    fail("corner %r is %r, not the background" % (corner, picture.pixel(*corner)))
-            for colour in wanted:
-                best[colour.name] = max(best[colour.name], counts[colour.name])
-            return shots[0] >= 10 and all(n >= minimum for n in best.values())
-
-        wait_until("every palette colour in some screenshot (best counts so far: %r)" % best,
-                   all_seen, timeout=90, interval=0.1)
+        shots, best = watch_palette_colours(s, args.palette, shots_at_least=10,
+                                            corners_background=True)
     print("%d screenshots; largest pixel count per colour: %s" % (
-        shots[0], ", ".join("%s %d" % kv for kv in best.items())))
+        shots, ", ".join("%s %d" % kv for kv in best.items())))
 
 
 def case_dump(args):

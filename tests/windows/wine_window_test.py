@@ -22,9 +22,8 @@ import tempfile
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "display"))
 
-from korvex_display import DisplayTestError, Session, fail, wait_until  # noqa: E402
+from korvex_display import DisplayTestError, Session, fail  # noqa: E402
 import display_tests  # noqa: E402
-from display_tests import ALL_COLOURS, BACKGROUND, PALETTE_COLOURS, classify  # noqa: E402
 
 # The help text may come a little after the window: Wine's desktop process starts first.
 WINDOW_TIMEOUT = 120
@@ -75,29 +74,7 @@ def check_window(session, palette):
                      "%d: got %r, expected %r" % (i, text[max(0, i - 40):i + 40],
                                                    display_tests.HELP[max(0, i - 40):i + 40]))
 
-    wanted = PALETTE_COLOURS[palette]
-    forbidden = [c for c in ALL_COLOURS if c is not BACKGROUND and c not in wanted]
-    best = {c.name: 0 for c in wanted}
-    shots = [0]
-
-    def all_seen():
-        picture = session.screenshot()
-        shots[0] += 1
-        if (picture.width, picture.height) != (800, 600):
-            fail("screenshot is %dx%d" % (picture.width, picture.height))
-        counts, unknown = classify(picture)
-        if unknown:
-            fail("%d pixels of no palette colour in shot %d" % (unknown, shots[0]))
-        for colour in forbidden:
-            if counts[colour.name]:
-                fail("%d pixels of %s in shot %d" % (counts[colour.name], colour.name, shots[0]))
-        if counts[BACKGROUND.name] < picture.width * picture.height // 2:
-            fail("background covers only %d pixels" % counts[BACKGROUND.name])
-        for colour in wanted:
-            best[colour.name] = max(best[colour.name], counts[colour.name])
-        return shots[0] >= 5 and all(n >= 200 for n in best.values())
-
-    wait_until("every palette colour in some screenshot", all_seen, timeout=90, interval=0.1)
+    shots, best = display_tests.watch_palette_colours(session, palette, shots_at_least=5)
 
     session.keys("Escape")
     status = session.wait_exit(timeout=60)
@@ -108,7 +85,7 @@ def check_window(session, palette):
     if text != display_tests.HELP:
         fail("with messages off the output must be the help text alone; after it came %r"
              % text[len(display_tests.HELP):][:2000])
-    return shots[0], best, "CR LF" if "\r\n" in raw else "LF"
+    return shots, best, "CR LF" if "\r\n" in raw else "LF"
 
 
 def main():
