@@ -1,4 +1,4 @@
-// platform.h -- the few C library calls that differ between Linux, Windows and macOS
+// platform.h -- the few C library calls that differ between Linux, Windows, macOS and the browser
 #pragma once
 
 #include <cstdio>
@@ -20,15 +20,6 @@ inline void FlushPrintedOutput() {
     std::fflush(stdout);
 }
 
-// The local calendar fields of `when`; false if the C library cannot break it down.
-inline bool ReadLocalTime(std::time_t when, std::tm& local) {
-#if defined(_WIN32)
-    return localtime_s(&local, &when) == 0;
-#else
-    return localtime_r(&when, &local) != nullptr;
-#endif
-}
-
 // The two ends that the browser build does its own way (app/platform_web.h): there the
 // page's loop has to stop and hear the status, and the C library's 32-bit time_t would
 // give wrong dates after 2038.
@@ -45,6 +36,10 @@ inline bool ReadLocalTime(std::time_t when, std::tm& local) {
 inline bool ReadLocalNow(std::tm& local) {
     const std::time_t now = std::time(nullptr);
     static_assert(sizeof(now) == sizeof(int64_t), "a 64-bit calendar time");
-    return ReadLocalTime(now, local);
+#if defined(_WIN32)
+    return localtime_s(&local, &now) == 0;
+#else
+    return localtime_r(&now, &local) != nullptr;
+#endif
 }
 #endif
