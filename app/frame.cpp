@@ -3,12 +3,12 @@
 // There is no clock: every spin, move and demo phase is counted in frames. The picture
 // drawn in a call shows the blocks before this call's moves and animation step.
 #include "app/frame.h"
-#include "app/gl_headers.h"
-#include "app/globals.h"
-#include "app/platform.h"
 #include "automation/auto_mode.h"
 #include "automation/command_script.h"
 #include "automation/demo.h"
+#include "ground/gl_headers.h"
+#include "ground/globals.h"
+#include "ground/platform.h"
 #include "model/drawing.h"
 #include "moves/animation.h"
 

@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/globals.h"
 #include "app/keyboard.h"
-#include "app/platform.h"
 #include "automation/demo.h"
 #include "automation/random_numbers.h"
 #include "diagnostics/dump.h"
+#include "ground/globals.h"
+#include "ground/platform.h"
 #include "model/marking.h"
 #include "model/reset.h"
 #include "moves/revolve.h"

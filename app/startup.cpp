@@ -4,13 +4,13 @@
 // mouse, timers or menus, and nothing requests a redisplay: the idle callback alone
 // keeps frames coming. GLUT reports a missing display and ends the program itself. In the
 // browser the frame step runs once per animation frame and the page hands over the keys
-// (app/platform_gl.h).
+// (ground/platform_gl.h).
 #include "app/frame.h"
 #include "app/keyboard.h"
-#include "app/platform_gl.h"
 #include "app/startup.h"
 #include "app/window.h"
 #include "app/window_class.h"
+#include "ground/platform_gl.h"
 #include "model/palette.h"
 #include "model/reset.h"
 

@@ -3,7 +3,7 @@
 // A file of its own so that a floor program links these few calls and nothing else.
 #include "app/window.h"
 
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 
 namespace {
 

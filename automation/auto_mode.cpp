@@ -5,11 +5,11 @@
 // it is counted and announced all the same.
 #include <cstdio>
 
-#include "app/globals.h"
 #include "automation/auto_mode.h"
 #include "automation/layer_report.h"
 #include "automation/move_messages.h"
 #include "automation/random_numbers.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 
 void DoAutoCube() {

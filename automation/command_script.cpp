@@ -1,10 +1,10 @@
 // command_script.cpp -- one scripted code per finished animation
 #include <cstdio>
 
-#include "app/globals.h"
 #include "automation/command_script.h"
 #include "automation/layer_report.h"
 #include "automation/move_messages.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 
 const int32_t CommandList[kCommandListLength] = {

@@ -2,8 +2,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "app/platform.h"
 #include "automation/date_time.h"
+#include "ground/platform.h"
 
 void PrintDateTime() {
     std::tm local = {};

@@ -3,8 +3,8 @@
 // The demo issues no moves itself: from frame 60 of every cycle the auto mode plays.
 #include <cstdio>
 
-#include "app/globals.h"
 #include "automation/demo.h"
+#include "ground/globals.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // layer_report.cpp -- the reading that the script and auto mode make before each move
-#include "app/globals.h"
 #include "automation/date_time.h"
 #include "automation/layer_report.h"
-#include "recognition/num_lists.h"
+#include "ground/globals.h"
+#include "model/num_lists.h"
 
 void ReportLayers() {
     NumLists Math;

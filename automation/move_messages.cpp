@@ -1,8 +1,8 @@
 // move_messages.cpp -- the moves of the script and auto mode, counted and announced
 #include <cstdio>
 
-#include "app/globals.h"
 #include "automation/move_messages.h"
+#include "ground/globals.h"
 #include "moves/revolve.h"
 #include "moves/rotation.h"
 

@@ -14,8 +14,8 @@
 #include <cstring>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "app/keyboard.h"
+#include "ground/globals.h"
 #include "model/reset.h"
 #include "tests/support/allocation_counter.h"
 #include "tests/support/gl_recorder.h"

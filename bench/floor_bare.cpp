@@ -3,7 +3,7 @@
 // The same window as vantrel's (800 x 600, RGBA, double-buffered, depth buffer) and the
 // same callback structure (one function as display and idle callback), but a frame only
 // clears and swaps. No program that opens this window can be faster.
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 
 #include "app/window.h"
 

@@ -5,7 +5,7 @@
 // else: no moves, no automation, no bookkeeping. The faces are taken once at start from
 // the program's own drawing code (compiled here with its two GL calls redirected into a
 // table), so this floor sends exactly the colours and corners vantrel sends after reset.
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -12,7 +12,7 @@
 //                        swap, as if typed between the first two frames (default none)
 //   KORVEX_PROBE_FD      descriptor the report goes to (default 2, standard error)
 // The report is one line of key=value pairs; the program then exits with status 0.
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 #include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>

@@ -11,9 +11,9 @@
 #include <string>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "bench/picture_frame.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/drawing.h"
 #include "model/reset.h"

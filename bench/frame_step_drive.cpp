@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "app/frame.h"
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
 #include "moves/revolve.h"

@@ -4,7 +4,7 @@
 // figure for the floor is the work the floor program does per frame.
 #pragma once
 
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 
 #include "app/frame.h"
 

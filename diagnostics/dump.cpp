@@ -1,9 +1,9 @@
 // dump.cpp -- the level lists and shapes on demand, with no stamp and no move
 #include <cstdio>
 
-#include "app/globals.h"
 #include "diagnostics/dump.h"
-#include "recognition/num_lists.h"
+#include "ground/globals.h"
+#include "model/num_lists.h"
 
 void DumpCubeInfo() {
     if (!KeyMessages) {

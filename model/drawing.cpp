@@ -1,12 +1,12 @@
 // drawing.cpp -- the 88 faces of a frame: five per wedge, six per kite
 //
 // Only glColor3f and glVertex3f are called here, inside the batch the frame step opened
-// (in the browser a colour before every vertex: app/platform_gl.h). Nothing is cached
+// (in the browser a colour before every vertex: ground/platform_gl.h). Nothing is cached
 // between frames: the corners are where the blocks are.
 #include <iterator>
 
-#include "app/globals.h"
-#include "app/platform_gl.h"
+#include "ground/globals.h"
+#include "ground/platform_gl.h"
 #include "model/cube_block.h"
 #include "model/drawing.h"
 

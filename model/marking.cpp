@@ -1,7 +1,7 @@
 // marking.cpp -- showing one block at a time in black, so it can be found by its number
 #include <cstdio>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/marking.h"
 

@@ -4,7 +4,7 @@
 // slots 0, 3, 6 and 9. The bottom layer is the mirror image of the upper one.
 #include <cstdio>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
 #include "model/vertex_turn.h"

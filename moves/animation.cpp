@@ -6,7 +6,7 @@
 // the single-precision rounding of the per-frame steps never accumulates.
 #include <cstdio>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/vertex_turn.h"
 #include "moves/animation.h"

@@ -6,10 +6,10 @@
 #include <cassert>
 #include <cstdio>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
+#include "model/num_lists.h"
 #include "moves/revolve.h"
-#include "recognition/num_lists.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // rotation.cpp -- layer turns: bookkeeping at once, corners turned by the animation
 #include <cstdio>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "moves/rotation.h"
 

@@ -5,8 +5,8 @@
 // Type + 1: 1 wedge, 2 kite, 0 an empty position.
 #include <cstdio>
 
-#include "app/globals.h"
-#include "recognition/num_lists.h"
+#include "ground/globals.h"
+#include "model/num_lists.h"
 
 bool NumLists::MatchPattern(int level, const int32_t pattern[kListLength]) const {
     for (int i = 0; i < kListLength; ++i) {

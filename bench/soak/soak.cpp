@@ -22,9 +22,9 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "automation/demo.h"
 #include "automation/random_numbers.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
 #include "model/vertex_turn.h"

@@ -3,7 +3,7 @@
 // Opens the same 800 x 600 window with the same GL state, puts the blocks in their
 // starting position and draws them once per display callback, with the program's own
 // drawing code: everything a page needs to show the puzzle's first frame, and nothing more.
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 #include "model/drawing.h"
 #include "model/reset.h"
 

@@ -17,8 +17,8 @@
 #include <ctime>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "app/keyboard.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/program_state.h"

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/auto_mode.h"
 #include "automation/command_script.h"
 #include "automation/random_numbers.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "moves/revolve.h"
 #include "moves/rotation.h"

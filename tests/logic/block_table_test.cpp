@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "tests/support/korvex_test.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/command_script.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "moves/revolve.h"
 #include "moves/rotation.h"

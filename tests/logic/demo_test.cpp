@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <string>
 
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/demo.h"
+#include "ground/globals.h"
 #include "tests/support/korvex_test.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/drawing.h"
 #include "model/marking.h"

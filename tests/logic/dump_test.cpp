@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "diagnostics/dump.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "tests/logic/report_fixtures.h"
 #include "tests/support/korvex_test.h"

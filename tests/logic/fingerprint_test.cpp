@@ -24,9 +24,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/random_numbers.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "tests/logic/report_fixtures.h"
 #include "tests/support/korvex_test.h"

@@ -11,9 +11,9 @@
 #include <cstdlib>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "automation/date_time.h"
 #include "automation/demo.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "moves/revolve.h"
 #include "tests/support/allocation_counter.h"

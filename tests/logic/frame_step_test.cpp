@@ -1,7 +1,7 @@
 // frame_step_test.cpp -- one call of the frame step: GL calls, camera, counters, turn order
 #include <gtest/gtest.h>
 
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 
 #include <climits>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/command_script.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/korvex_test.h"

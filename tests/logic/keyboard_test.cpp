@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "automation/random_numbers.h"
 #include "diagnostics/dump.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/marking.h"
 #include "moves/animation.h"

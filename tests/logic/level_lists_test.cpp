@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
-#include "recognition/num_lists.h"
+#include "model/num_lists.h"
 #include "tests/logic/report_fixtures.h"
 #include "tests/support/korvex_test.h"
 

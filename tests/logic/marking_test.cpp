@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/marking.h"
 #include "model/reset.h"

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "moves/animation.h"
 #include "tests/support/korvex_test.h"

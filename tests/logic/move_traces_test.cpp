@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "moves/animation.h"
 #include "moves/revolve.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
-#include "recognition/num_lists.h"
+#include "ground/globals.h"
+#include "model/num_lists.h"
 #include "tests/logic/report_fixtures.h"
 #include "tests/support/korvex_test.h"
 

@@ -4,7 +4,7 @@
 #include <random>
 #include <string>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "moves/animation.h"
 #include "moves/revolve.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/cube_block.h"
-#include "recognition/num_lists.h"
+#include "model/num_lists.h"
 #include "tests/support/fixtures.h"
 
 namespace report_fixtures {

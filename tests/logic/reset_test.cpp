@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
 #include "moves/revolve.h"

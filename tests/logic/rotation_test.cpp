@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/vertex_turn.h"
 #include "moves/animation.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "automation/random_numbers.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
 #include "moves/revolve.h"

@@ -1,7 +1,7 @@
 // startup_test.cpp -- the start-up sequence, the help text and the projection
 #include <gtest/gtest.h>
 
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,9 +10,9 @@
 #include <string>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "app/startup.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/gl_recorder.h"

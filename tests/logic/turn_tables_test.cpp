@@ -11,7 +11,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/vertex_turn.h"
 #include "moves/rotation.h"

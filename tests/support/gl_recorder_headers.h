@@ -20,7 +20,7 @@
 #endif
 #endif
 
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 
 #if defined(_WIN32)
 #undef glutInit

@@ -1,7 +1,7 @@
 // korvex_test.cpp -- the logic tests' fixture: every test from the state after start-up
 #include "tests/support/korvex_test.h"
 
-#include "app/globals.h"
+#include "ground/globals.h"
 
 void KorvexTest::SetUp() {
     RestoreStartUpState();

@@ -2,8 +2,8 @@
 #include "tests/support/program_state.h"
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "automation/random_numbers.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/reset.h"
 #include "moves/animation.h"

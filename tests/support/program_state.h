@@ -1,7 +1,7 @@
 // program_state.h -- putting the whole program back to how it stands when loaded
 #pragma once
 
-#include "app/globals.h"
+#include "ground/globals.h"
 
 // A copy of every global's value.
 struct GlobalValues {

@@ -12,10 +12,10 @@
 #include <cstring>
 
 #include "app/frame.h"
-#include "app/globals.h"
 #include "app/keyboard.h"
 #include "app/startup.h"
 #include "automation/random_numbers.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
 #include "model/vertex_turn.h"
 #include "tests/support/gl_recorder.h"

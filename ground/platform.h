@@ -20,11 +20,11 @@ inline void FlushPrintedOutput() {
     std::fflush(stdout);
 }
 
-// The two ends that the browser build does its own way (app/platform_web.h): there the
+// The two ends that the browser build does its own way (ground/platform_web.h): there the
 // page's loop has to stop and hear the status, and the C library's 32-bit time_t would
 // give wrong dates after 2038.
 #if defined(__EMSCRIPTEN__)
-#include "app/platform_web.h"
+#include "ground/platform_web.h"
 #else
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // level_lists.cpp -- building and printing the per-layer lists
 #include <cstdio>
 
-#include "app/globals.h"
+#include "ground/globals.h"
 #include "model/cube_block.h"
-#include "recognition/num_lists.h"
+#include "model/num_lists.h"
 
 NumLists::NumLists() {
     for (int level = 0; level < kLevels; ++level) {

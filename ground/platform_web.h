@@ -1,4 +1,4 @@
-// platform_web.h -- the browser's forms of EndProgram and ReadLocalNow (see app/platform.h)
+// platform_web.h -- the browser's forms of EndProgram and ReadLocalNow (see ground/platform.h)
 #pragma once
 
 #include <cstdio>

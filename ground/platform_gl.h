@@ -4,7 +4,7 @@
 // three places, each decided here once; the desktop's calls are exactly GLUT's own.
 #pragma once
 
-#include "app/gl_headers.h"
+#include "ground/gl_headers.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>

@@ -1,5 +1,5 @@
 // globals.cpp -- the global state, defined with its start values from the one list
-#include "app/globals.h"
+#include "ground/globals.h"
 
 #define KORVEX_DEFINE_GLOBAL(type, name, start) type name = start;
 KORVEX_GLOBALS(KORVEX_DEFINE_GLOBAL)
