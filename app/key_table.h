@@ -14,12 +14,14 @@
 //                                        the help leaves out; and in plain words what it
 //                                        does, where the help line does not say it ("" where
 //                                        it does), for the manual and the page
+//   MOVE(code, echo, action, help, note) a key that moves the puzzle, in the form of KEY; the
+//                                        page lays these out as the puzzle is
 //   GAP()                                a blank line of the help: "  "
 // The keys that the help leaves out come last, after the help's last blank line.
 #pragma once
 
 // clang-format off
-#define KORVEX_KEYS(GROUP, KEY, GAP) \
+#define KORVEX_KEYS(GROUP, KEY, MOVE, GAP) \
     GROUP("Demo Operation") \
     KEY('d', true, ToggleDemo, "Toggle: Demo Start / Stop", "") \
     GAP() \
@@ -35,11 +37,11 @@
     KEY('k', true, ChangeSeed, "Randome Seed Changed (Seed = Other)", "sets the seed of the random play to a value from the clock") \
     GAP() \
     GROUP("Manual Operations") \
-    KEY('1', true, RotateUpperForward, "Rotate Upper (30 degree)", "") \
-    KEY('2', true, RotateUpperBack, "Rotate Upper (-30 degree)", "") \
-    KEY('3', true, DoActionCubeRevolve, "[ Revolve ] ", "") \
-    KEY('4', true, RotateBottomForward, "Rotate Bottom (30 degree)", "") \
-    KEY('5', true, RotateBottomBack, "Rotate Bottom (-30 degree)", "") \
+    MOVE('1', true, RotateUpperForward, "Rotate Upper (30 degree)", "") \
+    MOVE('2', true, RotateUpperBack, "Rotate Upper (-30 degree)", "") \
+    MOVE('3', true, DoActionCubeRevolve, "[ Revolve ] ", "") \
+    MOVE('4', true, RotateBottomForward, "Rotate Bottom (30 degree)", "") \
+    MOVE('5', true, RotateBottomBack, "Rotate Bottom (-30 degree)", "") \
     GAP() \
     KEY('i', true, ResetPuzzle, "Reset Cube", "") \
     GAP() \
@@ -57,10 +59,10 @@
     KEY('j', true, ToggleKeyMessages, "Print Key Messages ", "switches the messages about what you and the automation do on and off") \
     GAP() \
     KEY('T', true, ReverseSpinXYZ, "", "reverse the direction of the camera spin about the diagonal") \
-    KEY('X', true, ReverseSpinX, "", "reverse the direction of the camera spin about x") \
-    KEY('Y', true, ReverseSpinY, "", "reverse the direction of the camera spin about y") \
-    KEY('Z', true, ReverseSpinZ, "", "reverse the direction of the camera spin about z") \
-    KEY('u', false, MarkCubeBlock, "", "mark the next block in black, in the order of their numbers") \
-    KEY('v', true, ToggleScript, "", "pause or resume the built-in script; after its end, play it again") \
+    KEY('X', true, ReverseSpinX, "", "reverse the direction of the camera spin about the x axis") \
+    KEY('Y', true, ReverseSpinY, "", "reverse the direction of the camera spin about the y axis") \
+    KEY('Z', true, ReverseSpinZ, "", "reverse the direction of the camera spin about the z axis") \
+    KEY('u', false, MarkCubeBlock, "", "walk a black mark through the blocks in the order of their numbers") \
+    KEY('v', true, ToggleScript, "", "pause or resume the built-in script; after it has ended, play it again from the start") \
     KEY(27, false, QuitAtOnce, "", "quit at once")
 // clang-format on

@@ -106,7 +106,7 @@ constexpr std::array<KeyCommand, 256> MakeKeyCommands() {
 #define KORVEX_NO_ROW(...)
 #define KORVEX_KEY_COMMAND(code, echo, action, help, note) \
     commands[static_cast<unsigned char>(code)] = {action, echo};
-    KORVEX_KEYS(KORVEX_NO_ROW, KORVEX_KEY_COMMAND, KORVEX_NO_ROW)
+    KORVEX_KEYS(KORVEX_NO_ROW, KORVEX_KEY_COMMAND, KORVEX_KEY_COMMAND, KORVEX_NO_ROW)
     return commands;
 }
 constexpr std::array<KeyCommand, 256> kKeyCommands = MakeKeyCommands();
@@ -114,7 +114,7 @@ constexpr std::array<KeyCommand, 256> kKeyCommands = MakeKeyCommands();
 constexpr int CountKeyRows() {
     int rows = 0;
 #define KORVEX_COUNT_KEY(...) ++rows;
-    KORVEX_KEYS(KORVEX_NO_ROW, KORVEX_COUNT_KEY, KORVEX_NO_ROW)
+    KORVEX_KEYS(KORVEX_NO_ROW, KORVEX_COUNT_KEY, KORVEX_COUNT_KEY, KORVEX_NO_ROW)
 #undef KORVEX_COUNT_KEY
     return rows;
 }
@@ -137,7 +137,7 @@ void PrintHelpRows() {
         std::printf("  %c: %s\n", code, help);           \
     }
 #define KORVEX_PRINT_GAP() std::printf("  \n");
-    KORVEX_KEYS(KORVEX_PRINT_GROUP, KORVEX_PRINT_KEY, KORVEX_PRINT_GAP)
+    KORVEX_KEYS(KORVEX_PRINT_GROUP, KORVEX_PRINT_KEY, KORVEX_PRINT_KEY, KORVEX_PRINT_GAP)
 #undef KORVEX_PRINT_GROUP
 #undef KORVEX_PRINT_KEY
 #undef KORVEX_PRINT_GAP

@@ -37,7 +37,8 @@ constexpr bool EveryTableSpeedEndsEveryMotion() {
     }
     return true;
 }
-static_assert(EveryTableSpeedEndsEveryMotion(), "a speed of the table would leave a motion unended");
+static_assert(EveryTableSpeedEndsEveryMotion(),
+              "a speed of the table would leave a motion unended");
 static_assert(SpeedTable[kSlowSpeedIndex] == SpeedTable[0], "index 1 is the slowest speed too");
 static_assert(SpeedTable[kMidSpeedIndex] == 6 && SpeedTable[kMaxSpeedIndex] == 30,
               "keys n and m choose 6 and 30");
