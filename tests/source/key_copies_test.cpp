@@ -1,4 +1,5 @@
-// key_copies_test.cpp -- the README, the manual page and the page's buttons list the keys that the program has
+// key_copies_test.cpp -- the README, the manual page and the page's buttons list the keys that the
+// program has
 //
 // The program's keys come from the key table it dispatches through; what each copy says
 // a key's help line is, is checked against the help text that the program prints, so a
@@ -44,7 +45,9 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-std::string KeyName(int code) { return code == 27 ? "Esc" : std::string(1, static_cast<char>(code)); }
+std::string KeyName(int code) {
+    return code == 27 ? "Esc" : std::string(1, static_cast<char>(code));
+}
 
 // The table's keys, split by whether the help lists them.
 struct TableKeys {
@@ -54,9 +57,9 @@ struct TableKeys {
 TableKeys ReadTable() {
     TableKeys keys;
 #define KORVEX_IGNORE(...)
-#define KORVEX_KEY_NAME(code, echo, action, help, note)                                           \
+#define KORVEX_KEY_NAME(code, echo, action, help, note) \
     (help[0] != '\0' ? keys.helped : keys.unhelped).insert(KeyName(code));
-#define KORVEX_MOVE_NAME(code, echo, action, help, note)                                          \
+#define KORVEX_MOVE_NAME(code, echo, action, help, note) \
     KORVEX_KEY_NAME(code, echo, action, help, note) keys.moves.insert(KeyName(code));
     KORVEX_KEYS(KORVEX_IGNORE, KORVEX_KEY_NAME, KORVEX_MOVE_NAME, KORVEX_IGNORE)
 #undef KORVEX_IGNORE
@@ -153,8 +156,7 @@ TEST_F(KeyCopyTest, ManualPageListsTheHelpTextsKeysAndTheOthers) {
         const std::string key = ManText((*it)[1]);
         if (static_cast<std::size_t>(it->position()) + keys < others)
             helpEntries.emplace_back(key, ManText((*it)[2]));
-        else
-            otherEntries.insert(key);
+        else otherEntries.insert(key);
     }
     EXPECT_EQ(helpEntries, PrintedHelpLines());
     EXPECT_EQ(otherEntries, ReadTable().unhelped);
