@@ -13,6 +13,7 @@
 #   KORVEX_MOVE_KEYS_JSON    the keys that move the puzzle, in the same form
 #
 # and writes the two arrays to generated/key_buttons.json and generated/move_keys.json.
+include_guard(GLOBAL)
 set(korvex_key_table ${PROJECT_SOURCE_DIR}/app/key_table.h)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${korvex_key_table})
