@@ -97,15 +97,16 @@ void ToggleScript() { CommandOn = !CommandOn; }
 void QuitAtOnce() { EndProgram(0); }
 
 struct KeyCommand {
-    void (*act)() = nullptr; // null: the code does nothing
+    bool listed = false; // false: the code does nothing
     bool echo = false;
+    void (*act)() = nullptr;
 };
 
 constexpr std::array<KeyCommand, 256> MakeKeyCommands() {
     std::array<KeyCommand, 256> commands{};
 #define KORVEX_NO_ROW(...)
 #define KORVEX_KEY_COMMAND(code, echo, action, help, note) \
-    commands[static_cast<unsigned char>(code)] = {action, echo};
+    commands[static_cast<unsigned char>(code)] = {true, echo, action};
     KORVEX_KEYS(KORVEX_NO_ROW, KORVEX_KEY_COMMAND, KORVEX_KEY_COMMAND, KORVEX_NO_ROW)
     return commands;
 }
@@ -121,7 +122,7 @@ constexpr int CountKeyRows() {
 constexpr int CountKeyCommands() {
     int commands = 0;
     for (const KeyCommand& command : kKeyCommands) {
-        commands += command.act != nullptr ? 1 : 0;
+        commands += command.listed ? 1 : 0;
     }
     return commands;
 }
@@ -150,7 +151,7 @@ void PrintHelpRows() {
 
 void KeyboardInput(unsigned char key, int /*x*/, int /*y*/) {
     const KeyCommand& command = kKeyCommands[key];
-    if (command.act != nullptr) {
+    if (command.listed) {
         if (KeyMessages && command.echo) {
             std::printf("Keyboard: '%c'\n", key);
         }
