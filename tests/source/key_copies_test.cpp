@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -70,13 +69,18 @@ TableKeys ReadTable() {
 
 // The key lines of the help text the program prints, in order, trailing blanks dropped:
 // ("d", "Toggle: Demo Start / Stop"), ...
+std::string DropTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
 std::vector<std::pair<std::string, std::string>> PrintedHelpLines() {
     const std::string help = CaptureOutput([] { PrintTitle(); });
     std::vector<std::pair<std::string, std::string>> lines;
-    const std::regex keyLine("^  (.): (.*?) *$");
     for (const std::string& line : SplitLines(help)) {
-        std::smatch m;
-        if (std::regex_match(line, m, keyLine)) lines.emplace_back(m[1], m[2]);
+        if (line.size() > 5 && line.compare(0, 2, "  ") == 0 && line[2] != ' ' &&
+            line.compare(3, 2, ": ") == 0)
+            lines.emplace_back(line.substr(2, 1), DropTrailingBlanks(line.substr(5)));
     }
     return lines;
 }
@@ -84,10 +88,12 @@ std::vector<std::pair<std::string, std::string>> PrintedHelpLines() {
 // Backquoted words of a piece of Markdown: `m` `n` `b` gives m, n, b.
 std::vector<std::string> QuotedWords(const std::string& text) {
     std::vector<std::string> words;
-    const std::regex quoted("`([^`]+)`");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), quoted);
-         it != std::sregex_iterator(); ++it)
-        words.push_back((*it)[1]);
+    for (std::size_t open = text.find('`'); open != std::string::npos;) {
+        const std::size_t close = text.find('`', open + 1);
+        if (close == std::string::npos) break;
+        words.push_back(text.substr(open + 1, close - open - 1));
+        open = text.find('`', close + 1);
+    }
     return words;
 }
 
@@ -97,9 +103,26 @@ void AddUnique(KeyNames& names, const std::vector<std::string>& words, const std
 }
 
 // "\-" is the manual page's minus sign; "\&" a zero-width guard.
-std::string ManText(std::string text) {
-    text = std::regex_replace(text, std::regex(R"(\\-)"), "-");
-    return std::regex_replace(text, std::regex(R"(\\&)"), "");
+std::string ManText(const std::string& text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == '-' || text[i + 1] == '&')) {
+            if (text[i + 1] == '-') plain += '-';
+            ++i;
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+// The text of `"name": "..."` in a line of JSON without escapes; "" when absent.
+std::string JsonField(const std::string& line, const std::string& name) {
+    const std::string start = "\"" + name + "\": \"";
+    const std::size_t at = line.find(start);
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + start.size();
+    return line.substr(from, line.find('"', from) - from);
 }
 
 using KeyCopyTest = KorvexTest;
@@ -141,21 +164,20 @@ TEST_F(KeyCopyTest, ReadmeListsExactlyTheProgramsKeys) {
 TEST_F(KeyCopyTest, ManualPageListsTheHelpTextsKeysAndTheOthers) {
     const std::string page = ReadText(KORVEX_BINARY_DIR "/packaging/vantrel.6");
     ASSERT_FALSE(page.empty()) << "the build wrote no manual page";
-    const std::size_t keys = page.find("\n.SH KEYS\n");
-    const std::size_t others = page.find("\n.SS Keys not in the help text\n");
-    const std::size_t end = page.find("\n.SH ", keys + 1);
-    ASSERT_TRUE(keys != std::string::npos && others != std::string::npos && keys < others &&
-                others < end);
+    const std::vector<std::string> lines = SplitLines(page);
+    const auto keys = std::find(lines.begin(), lines.end(), ".SH KEYS");
+    ASSERT_NE(keys, lines.end()) << "no KEYS section";
+    const auto others = std::find(keys, lines.end(), ".SS Keys not in the help text");
+    const auto end = std::find_if(keys + 1, lines.end(),
+                                  [](const std::string& l) { return l.rfind(".SH ", 0) == 0; });
+    ASSERT_TRUE(others < end) << "no keys outside the help in the KEYS section";
     // .TP, .B key, then the entry's text.
-    const std::regex entry(R"(\n\.TP\n\.B ([^\n]+)\n([^\n]+))");
     std::vector<std::pair<std::string, std::string>> helpEntries;
     KeyNames otherEntries;
-    const std::string section = page.substr(keys, end - keys);
-    for (auto it = std::sregex_iterator(section.begin(), section.end(), entry);
-         it != std::sregex_iterator(); ++it) {
-        const std::string key = ManText((*it)[1]);
-        if (static_cast<std::size_t>(it->position()) + keys < others)
-            helpEntries.emplace_back(key, ManText((*it)[2]));
+    for (auto line = keys; line + 2 < end; ++line) {
+        if (*line != ".TP" || line[1].rfind(".B ", 0) != 0) continue;
+        const std::string key = ManText(line[1].substr(3));
+        if (line < others) helpEntries.emplace_back(key, ManText(line[2]));
         else otherEntries.insert(key);
     }
     EXPECT_EQ(helpEntries, PrintedHelpLines());
@@ -165,18 +187,17 @@ TEST_F(KeyCopyTest, ManualPageListsTheHelpTextsKeysAndTheOthers) {
 // The page's buttons: every key once, the moves apart, each help key labelled with its
 // help line as printed.
 TEST_F(KeyCopyTest, PageButtonsCarryEveryKeyWithItsHelpLine) {
-    const std::regex button(
-        R"re(\{"key": "([^"]+)", "name": "([^"]+)", "label": "([^"]*)", "group": "([^"]*)"\})re");
     std::map<std::string, std::string> labels; // by button name
     auto read = [&](const char* file, KeyNames& names) {
         const std::string json = ReadText(std::string(KORVEX_BINARY_DIR "/generated/") + file);
         ASSERT_FALSE(json.empty()) << file << " not written by the build";
-        for (auto it = std::sregex_iterator(json.begin(), json.end(), button);
-             it != std::sregex_iterator(); ++it) {
-            const std::string name = (*it)[2];
-            EXPECT_EQ((*it)[1], name == "Esc" ? "Escape" : name);
-            EXPECT_TRUE(labels.emplace(name, (*it)[3]).second) << name << " twice";
-            EXPECT_FALSE((*it)[4].str().empty()) << name << " has no group";
+        for (const std::string& line : SplitLines(json)) {
+            if (line.find('{') == std::string::npos) continue; // the brackets of the array
+            const std::string name = JsonField(line, "name");
+            ASSERT_FALSE(name.empty()) << file << ": " << line;
+            EXPECT_EQ(JsonField(line, "key"), name == "Esc" ? "Escape" : name);
+            EXPECT_TRUE(labels.emplace(name, JsonField(line, "label")).second) << name << " twice";
+            EXPECT_FALSE(JsonField(line, "group").empty()) << name << " has no group";
             names.insert(name);
         }
     };
