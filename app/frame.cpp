@@ -89,8 +89,9 @@ void DisplayFrame() {
     CountUp(FrameCount);
     AnimateCube();
 
-    // Whatever this frame printed reaches a pipe now, not when a buffer fills; a frame
-    // that printed nothing skips the call.
+    // Whatever this frame printed reaches a pipe (or the page) now, not when a buffer
+    // fills. On glibc a frame that printed nothing skips the call; other C libraries make
+    // no system call for an empty buffer either (ground/platform.h).
     FlushPrintedOutput();
     glutSwapBuffers();
 }

@@ -1,14 +1,17 @@
 // keyboard.cpp -- single keys, case-sensitive, acting at once
 //
 // Keyboard only: no special keys, no mouse, no modifiers. A move key pressed while the
-// cube moves is dropped by the move itself. Codes outside the table do nothing at all.
+// cube moves is dropped by the move itself. Codes outside the key table do nothing at all.
+#include <array>
 #include <cstdio>
 #include <ctime>
 
+#include "app/key_table.h"
 #include "app/keyboard.h"
 #include "automation/demo.h"
 #include "automation/random_numbers.h"
 #include "diagnostics/dump.h"
+#include "ground/camera.h"
 #include "ground/globals.h"
 #include "ground/platform.h"
 #include "model/marking.h"
@@ -18,18 +21,9 @@
 
 namespace {
 
-constexpr unsigned char kEscape = 27;
-
 void ChooseSpeed(int index) {
     SpeedIndex = index;
     PendingSpeed = SpeedTable[SpeedIndex];
-}
-
-void StopCameraSpins() {
-    CamSpinXYZ = false;
-    CamSpinX = false;
-    CamSpinY = false;
-    CamSpinZ = false;
 }
 
 void PrintSeedMessage() {
@@ -38,177 +32,145 @@ void PrintSeedMessage() {
     }
 }
 
-// Keys that echo themselves before acting (all but Esc and u; j tests before toggling).
-bool IsEchoedKey(unsigned char key) {
-    switch (key) {
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case 'T':
-    case 'X':
-    case 'Y':
-    case 'Z':
-    case 'a':
-    case 'b':
-    case 'c':
-    case 'd':
-    case 'h':
-    case 'i':
-    case 'j':
-    case 'k':
-    case 'l':
-    case 'm':
-    case 'n':
-    case 'o':
-    case 'p':
-    case 'q':
-    case 's':
-    case 't':
-    case 'v':
-    case 'w':
-    case 'x':
-    case 'y':
-    case 'z': return true;
-    default: return false;
+// What the keys of the table call, in the table's order.
+void ToggleDemo() {
+    DemoOn = !DemoOn;
+    if (DemoOn) {
+        DemoStart();
+    } else {
+        DemoStop();
     }
+}
+void ToggleAutoMode() { AutoOn = !AutoOn; }
+void ChooseMaxSpeed() { ChooseSpeed(kMaxSpeedIndex); }
+void ChooseMidSpeed() { ChooseSpeed(kMidSpeedIndex); }
+void ChooseSlowSpeed() { ChooseSpeed(kSlowSpeedIndex); }
+void ChooseFasterSpeed() {
+    ChooseSpeed(SpeedIndex < kMaxSpeedIndex ? SpeedIndex + 1 : kMaxSpeedIndex);
+}
+// Down from index 0 lands on 1, the slowest speed's usual index.
+void ChooseSlowerSpeed() { ChooseSpeed(SpeedIndex - 1 < 0 ? kSlowSpeedIndex : SpeedIndex - 1); }
+// Moves under way finish; camera angles, speeds and the demo frame stay.
+void StopAll() {
+    AutoOn = false;
+    DemoOn = false;
+    CommandOn = false;
+    StopCameraSpins();
+}
+void ClearSeed() {
+    Seed = 0;
+    SeedRandomNumbers(0);
+    PrintSeedMessage();
+}
+void ChangeSeed() {
+    SeedRandomNumbers(static_cast<uint32_t>(std::time(nullptr)));
+    Seed = DrawRandomNumber();
+    SeedRandomNumbers(static_cast<uint32_t>(Seed));
+    PrintSeedMessage();
+}
+void RotateUpperForward() { DoActionCubeRotateUp(30); }
+void RotateUpperBack() { DoActionCubeRotateUp(-30); }
+void RotateBottomForward() { DoActionCubeRotateBottom(30); }
+void RotateBottomBack() { DoActionCubeRotateBottom(-30); }
+// The camera keeps its angles and the script its switch; the script starts over.
+void ResetPuzzle() {
+    ResetCube();
+    StopCameraSpins();
+    CommandIndex = 0;
+}
+void ToggleSpinX() { CamSpinX = !CamSpinX; }
+void ToggleSpinY() { CamSpinY = !CamSpinY; }
+void ToggleSpinZ() { CamSpinZ = !CamSpinZ; }
+void ToggleSpinXYZ() { CamSpinXYZ = !CamSpinXYZ; }
+void ResetCameraAndSpeed() {
+    ResetCamera();
+    ChooseSpeed(kSlowSpeedIndex);
+}
+void ToggleDebugPrint() { DebugPrint = !DebugPrint; }
+// The echo has been printed before this runs: switching off is echoed, switching on not.
+void ToggleKeyMessages() { KeyMessages = !KeyMessages; }
+void ReverseSpinXYZ() { CamStepXYZ = -CamStepXYZ; }
+void ReverseSpinX() { CamStepX = -CamStepX; }
+void ReverseSpinY() { CamStepY = -CamStepY; }
+void ReverseSpinZ() { CamStepZ = -CamStepZ; }
+void ToggleScript() { CommandOn = !CommandOn; }
+void QuitAtOnce() { EndProgram(0); }
+
+struct KeyCommand {
+    bool listed = false; // false: the code does nothing
+    bool echo = false;
+    void (*act)() = nullptr;
+};
+
+constexpr std::array<KeyCommand, 256> MakeKeyCommands() {
+    std::array<KeyCommand, 256> commands{};
+#define KORVEX_NO_ROW(...)
+#define KORVEX_KEY_COMMAND(code, echo, action, help, note) \
+    commands[static_cast<unsigned char>(code)] = {true, echo, action};
+    KORVEX_KEYS(KORVEX_NO_ROW, KORVEX_KEY_COMMAND, KORVEX_KEY_COMMAND, KORVEX_NO_ROW)
+    return commands;
+}
+constexpr std::array<KeyCommand, 256> kKeyCommands = MakeKeyCommands();
+
+constexpr int CountKeyRows() {
+    int rows = 0;
+#define KORVEX_COUNT_KEY(...) ++rows;
+    KORVEX_KEYS(KORVEX_NO_ROW, KORVEX_COUNT_KEY, KORVEX_COUNT_KEY, KORVEX_NO_ROW)
+#undef KORVEX_COUNT_KEY
+    return rows;
+}
+constexpr int CountKeyCommands() {
+    int commands = 0;
+    for (const KeyCommand& command : kKeyCommands) {
+        commands += command.listed ? 1 : 0;
+    }
+    return commands;
+}
+// A code listed twice would silently lose its first row.
+static_assert(CountKeyCommands() == CountKeyRows(), "a key code appears twice in the table");
+static_assert(CountKeyRows() == 32, "the program has 32 one-key commands");
+
+// The help's body: headings, key lines and blank lines, as the table lists them.
+void PrintHelpRows() {
+#define KORVEX_PRINT_GROUP(heading) std::printf("  > %s: \n", heading);
+#define KORVEX_PRINT_KEY(code, echo, action, help, note) \
+    if (help[0] != '\0') {                               \
+        std::printf("  %c: %s\n", code, help);           \
+    }
+#define KORVEX_PRINT_GAP() std::printf("  \n");
+    KORVEX_KEYS(KORVEX_PRINT_GROUP, KORVEX_PRINT_KEY, KORVEX_PRINT_KEY, KORVEX_PRINT_GAP)
+#undef KORVEX_PRINT_GROUP
+#undef KORVEX_PRINT_KEY
+#undef KORVEX_PRINT_GAP
 }
 
-void ActOnKey(unsigned char key) {
-    switch (key) {
-    case kEscape: EndProgram(0);
-    case '1': DoActionCubeRotateUp(30); break;
-    case '2': DoActionCubeRotateUp(-30); break;
-    case '3': DoActionCubeRevolve(); break;
-    case '4': DoActionCubeRotateBottom(30); break;
-    case '5': DoActionCubeRotateBottom(-30); break;
-    case 'T': CamStepXYZ = -CamStepXYZ; break;
-    case 'X': CamStepX = -CamStepX; break;
-    case 'Y': CamStepY = -CamStepY; break;
-    case 'Z': CamStepZ = -CamStepZ; break;
-    case 'a': AutoOn = !AutoOn; break;
-    case 'b': ChooseSpeed(kSlowSpeedIndex); break;
-    case 'c':
-        // Not a return to the start-up view: the Y spin stays off too.
-        StopCameraSpins();
-        CamAngleXYZ = 0.0f;
-        CamAngleX = 0.0f;
-        CamAngleY = 0.0f;
-        CamAngleZ = 0.0f;
-        ChooseSpeed(kSlowSpeedIndex);
-        break;
-    case 'd':
-        DemoOn = !DemoOn;
-        if (DemoOn) {
-            DemoStart();
-        } else {
-            DemoStop();
-        }
-        break;
-    case 'h': PrintTitle(); break;
-    case 'i':
-        ResetCube();
-        StopCameraSpins();
-        CommandIndex = 0;
-        break;
-    case 'j': KeyMessages = !KeyMessages; break;
-    case 'k':
-        SeedRandomNumbers(static_cast<uint32_t>(std::time(nullptr)));
-        Seed = DrawRandomNumber();
-        SeedRandomNumbers(static_cast<uint32_t>(Seed));
-        PrintSeedMessage();
-        break;
-    case 'l':
-        Seed = 0;
-        SeedRandomNumbers(0);
-        PrintSeedMessage();
-        break;
-    case 'm': ChooseSpeed(kMaxSpeedIndex); break;
-    case 'n': ChooseSpeed(kMidSpeedIndex); break;
-    case 'o': DumpCubeInfo(); break;
-    case 'p': DebugPrint = !DebugPrint; break;
-    case 'q': ChooseSpeed(SpeedIndex < kMaxSpeedIndex ? SpeedIndex + 1 : kMaxSpeedIndex); break;
-    case 's':
-        // Moves under way finish; camera angles, speeds and the demo frame stay.
-        AutoOn = false;
-        DemoOn = false;
-        CommandOn = false;
-        StopCameraSpins();
-        break;
-    case 't': CamSpinXYZ = !CamSpinXYZ; break;
-    case 'u': MarkCubeBlock(); break;
-    case 'v': CommandOn = !CommandOn; break;
-    // Down from index 0 lands on 1, the slowest speed's usual index.
-    case 'w': ChooseSpeed(SpeedIndex - 1 < 0 ? kSlowSpeedIndex : SpeedIndex - 1); break;
-    case 'x': CamSpinX = !CamSpinX; break;
-    case 'y': CamSpinY = !CamSpinY; break;
-    case 'z': CamSpinZ = !CamSpinZ; break;
-    default: break;
-    }
-}
+#undef KORVEX_KEY_COMMAND
+#undef KORVEX_NO_ROW
 
 } // namespace
 
 void KeyboardInput(unsigned char key, int /*x*/, int /*y*/) {
-    if (KeyMessages && IsEchoedKey(key)) {
-        std::printf("Keyboard: '%c'\n", key);
+    const KeyCommand& command = kKeyCommands[key];
+    if (command.listed) {
+        if (KeyMessages && command.echo) {
+            std::printf("Keyboard: '%c'\n", key);
+        }
+        command.act();
     }
-    ActOnKey(key);
     std::fflush(stdout);
 }
 
 void PrintTitle() {
-    static const char* const kHelpLines[] = {
-        "\n",
-        "Title: Korvex\n",
-        "\n",
-        "Keyboard: \n",
-        "  \n",
-        "  > Demo Operation: \n",
-        "  d: Toggle: Demo Start / Stop\n",
-        "  \n",
-        "  > Auto Cube Operation: \n",
-        "  a: Toggle: Auto Start / Stop\n",
-        "  m: Speed: Max\n",
-        "  n: Speed: Mid\n",
-        "  b: Speed: Min\n",
-        "  q: Speed: Up\n",
-        "  w: Speed: Down\n",
-        "  s: Stop All Toggle\n",
-        "  l: Randome Seed Clear (Seed = Zero)\n",
-        "  k: Randome Seed Changed (Seed = Other)\n",
-        "  \n",
-        "  > Manual Operations: \n",
-        "  1: Rotate Upper (30 degree)\n",
-        "  2: Rotate Upper (-30 degree)\n",
-        "  3: [ Revolve ] \n",
-        "  4: Rotate Bottom (30 degree)\n",
-        "  5: Rotate Bottom (-30 degree)\n",
-        "  \n",
-        "  i: Reset Cube\n",
-        "  \n",
-        "  > View: \n",
-        "  x: Toggle: Camera Rotation (x-YZ)\n",
-        "  y: Toggle: Camera Rotation (y-XZ)\n",
-        "  z: Toggle: Camera Rotation (z-XY)\n",
-        "  t: Toggle: Camera Rotation (XYZ) \n",
-        "  c: Toggle: Camera Reset ( First Position ) \n",
-        "  \n",
-        "  > Help: \n",
-        "  h: Title and Help Message \n",
-        "  p: Dump Debug Print Messages \n",
-        "  o: Dump Debug Print Cube Infomation \n",
-        "  j: Print Key Messages \n",
-        "  \n",
-        "  \n",
-        "  Korvex: a two-layer shape-shifting puzzle, turned and revolved.\n",
-        "  Written by the Korvex developers, 2026.\n",
-        "  Esc quits; keys T, X, Y and Z reverse the spins.\n",
-        "\n",
-        "\n",
-    };
-    for (const char* line : kHelpLines) {
-        std::printf("%s", line);
-    }
+    std::printf("\n");
+    std::printf("Title: Korvex\n");
+    std::printf("\n");
+    std::printf("Keyboard: \n");
+    std::printf("  \n");
+    PrintHelpRows();
+    std::printf("  \n");
+    std::printf("  Korvex: a two-layer shape-shifting puzzle, turned and revolved.\n");
+    std::printf("  Written by the Korvex developers, 2026.\n");
+    std::printf("  Esc quits; keys T, X, Y and Z reverse the spins.\n");
+    std::printf("\n");
+    std::printf("\n");
 }

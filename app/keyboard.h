@@ -1,4 +1,4 @@
-// keyboard.h -- the 32 one-key commands and the help text
+// keyboard.h -- the 32 one-key commands of app/key_table.h and the help text
 #pragma once
 
 // GLUT keyboard callback; the mouse position is ignored.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "automation/demo.h"
+#include "ground/camera.h"
 #include "ground/globals.h"
 
 namespace {
@@ -21,6 +22,16 @@ constexpr DemoRow DemoTable[kDemoRows] = {
     {7800, 2, 2},
     {8400, 30, 3},
 };
+
+constexpr bool EveryDemoSpeedIsKnown() {
+    for (const DemoRow& row : DemoTable) {
+        if (!IsKnownSpeed(row.speed)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(EveryDemoSpeedIsKnown(), "the animation would never adopt a speed of the demo");
 
 // Diagonal, X, Y, Z: one more axis spins in each phase.
 constexpr bool CameraFlagRows[kDemoRows][4] = {
@@ -52,10 +63,7 @@ void PrintCase(int32_t frame) {
 
 void DemoStart() {
     DemoFrame = 0;
-    CamAngleXYZ = 0.0f;
-    CamAngleX = 0.0f;
-    CamAngleY = 0.0f;
-    CamAngleZ = 0.0f;
+    ResetCamera(); // row 0 then turns on the spins it wants
     AutoOn = false;
     ApplyDemoRow(0);
 }

@@ -1,9 +1,8 @@
 // random_numbers.h -- Korvex's own pseudo-random generator, draw for draw glibc's rand/srand
 //
 // Auto mode and the demo must play the same moves from the same seed on every build, and
-// C libraries disagree on rand(); this one reproduces the generator the program was first
-// written against (glibc's additive feedback generator, degree 31), so seeds keep meaning
-// the same moves everywhere.
+// C libraries disagree on rand(); this one is glibc's additive feedback generator (degree
+// 31), whose sequences the recorded runs hold, so a seed means the same moves everywhere.
 #pragma once
 
 #include <cstdint>

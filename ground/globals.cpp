@@ -4,5 +4,3 @@
 #define KORVEX_DEFINE_GLOBAL(type, name, start) type name = start;
 KORVEX_GLOBALS(KORVEX_DEFINE_GLOBAL)
 #undef KORVEX_DEFINE_GLOBAL
-
-const int32_t SpeedTable[kSpeedTableSize] = {2, 2, 3, 6, 10, 30};

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "ground/speeds.h"
+
 // X(type, name, start value) for every global, grouped by what it is for.
 #define KORVEX_GLOBALS(X)                                                                         \
     /* camera: written by the frame step (spins), the keys and the demo */                        \
@@ -46,14 +48,6 @@
     /* trace switches, both off at start */                                                       \
     X(bool, DebugPrint, false)  /* key p: traces of the move machinery and the reset */           \
     X(bool, KeyMessages, false) /* key j: messages about what the user and automation do */
-
-// The speeds that keys choose from: 2, 2, 3, 6, 10, 30. The first two are equal; index 1
-// is the usual slowest choice (keys b and c, and the start value of SpeedIndex).
-constexpr int kSpeedTableSize = 6;
-constexpr int32_t kSlowSpeedIndex = 1;                  // keys b and c
-constexpr int32_t kMidSpeedIndex = 3;                   // key n
-constexpr int32_t kMaxSpeedIndex = kSpeedTableSize - 1; // key m, and the top of key q
-extern const int32_t SpeedTable[kSpeedTableSize];
 
 #define KORVEX_DECLARE_GLOBAL(type, name, start) extern type name;
 KORVEX_GLOBALS(KORVEX_DECLARE_GLOBAL)

@@ -11,10 +11,6 @@
 #include "model/vertex_turn.h"
 #include "moves/animation.h"
 
-bool IsKnownSpeed(int speed) {
-    return speed == 2 || speed == 3 || speed == 6 || speed == 10 || speed == 30;
-}
-
 void AnimateCube() {
     // A speed that could not end every motion is never adopted.
     if (!IsCubeMoving() && IsKnownSpeed(PendingSpeed)) {

@@ -70,6 +70,9 @@ else()
   set(KORVEX_SCREENSHOTS_XML "")
 endif()
 
+# The manual page's key section comes from the program's key table.
+include(${PROJECT_SOURCE_DIR}/cmake/key_table.cmake)
+
 set(korvex_out ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/org.korvex.korvex.metainfo.xml.in
                ${korvex_out}/org.korvex.korvex.metainfo.xml @ONLY)

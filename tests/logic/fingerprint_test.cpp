@@ -5,10 +5,8 @@
 // every block's corners (the bytes of the doubles), slots and levels. Any change to what
 // the program prints or where a corner lands changes the hash.
 //
-// How the recorded values were checked: they were taken on the tree as it stood before a
-// refactoring of the move, test and build code, with the transcripts (written to the
-// folder named by KORVEX_TRANSCRIPT_DIR when it is set) kept; after it the transcripts were
-// the same byte for byte. They were read by hand too: the script's transcript ends in
+// How the recorded values are known to be right: their transcripts (written to the folder
+// named by KORVEX_TRANSCRIPT_DIR when it is set) were read by hand: the script's ends in
 // "CommandCube: Count 60 0" and a closing dump whose level lists are the starting layout
 // of each layer half a turn on (blocks 4 5 6 7 0 1 2 3 above, 12 13 14 15 8 9 10 11 below),
 // both layers recognised as squares, as the picture of the real program after the script
