@@ -1,6 +1,7 @@
 // solver_checks.cpp -- the slot-string model, the two-ended search and playing keys
 #include "tests/solver/solver_checks.h"
 
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -82,6 +83,70 @@ bool ApplyKeyToStrings(SlotStrings& s, int move) {
         s.sets[q] = before.sets[12 + 5 - q];
     }
     return true;
+}
+
+// Neighbours in the slot-string model: the five keys, or the revolve and every pair of
+// layer turns.
+namespace {
+
+template <typename Visit>
+void ForEachStringNeighbour(const SlotStrings& from, SolverMetric metric, Visit visit) {
+    if (metric == SolverMetric::Key) {
+        for (int move = 0; move < kKeyMoves; ++move) {
+            SlotStrings to = from;
+            if (ApplyKeyToStrings(to, move)) {
+                visit(to);
+            }
+        }
+        return;
+    }
+    SlotStrings revolved = from;
+    if (ApplyKeyToStrings(revolved, 2)) {
+        visit(revolved);
+    }
+    SlotStrings upper = from;
+    for (int u = 0; u < kSolverSlots; ++u) {
+        SlotStrings both = upper;
+        for (int d = 0; d < kSolverSlots; ++d) {
+            if (u != 0 || d != 0) {
+                visit(both);
+            }
+            ApplyKeyToStrings(both, 3);
+        }
+        ApplyKeyToStrings(upper, 1);
+    }
+}
+
+} // namespace
+
+// Breadth-first search over slot strings from home, to `depth` levels (the kinds alone
+// when `shapesOnly`): each string with its distance.
+std::map<std::string, int> SearchStrings(SolverMetric metric, bool shapesOnly, int depth) {
+    const SlotStrings home = SlotStringsOf(HomePosition());
+    auto keyOf = [&](const SlotStrings& s) { return shapesOnly ? s.kinds : s.kinds + s.sets; };
+    std::map<std::string, int> distance{{keyOf(home), 0}};
+    std::vector<SlotStrings> frontier{home};
+    for (int level = 1; level <= depth && !frontier.empty(); ++level) {
+        std::vector<SlotStrings> next;
+        for (const SlotStrings& from : frontier) {
+            ForEachStringNeighbour(from, metric, [&](const SlotStrings& to) {
+                if (distance.emplace(keyOf(to), level).second) {
+                    next.push_back(to);
+                }
+            });
+        }
+        frontier.swap(next);
+    }
+    return distance;
+}
+
+int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric) {
+    static const std::map<std::string, int> byKeys = SearchStrings(SolverMetric::Key, true, 100);
+    static const std::map<std::string, int> byTwists =
+        SearchStrings(SolverMetric::Twist, true, 100);
+    const std::map<std::string, int>& distances = metric == SolverMetric::Key ? byKeys : byTwists;
+    const auto found = distances.find(SlotStringsOf(position).kinds);
+    return found == distances.end() ? -1 : found->second;
 }
 
 int MeetInTheMiddle(uint32_t from, uint32_t to, SolverMetric metric, int limit) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "solver/distance_table.h"
@@ -22,6 +23,12 @@ SlotStrings SlotStringsOf(const SolverPosition& position);
 SolverPosition PositionOfStrings(const SlotStrings& strings);
 // Applies key move 0..4 in the slot-string model; false for a refused revolve.
 bool ApplyKeyToStrings(SlotStrings& strings, int move);
+
+// Breadth-first search over slot strings from home, to `depth` levels (the kinds alone
+// when `shapesOnly`): each string (kinds, then sets) with its distance.
+std::map<std::string, int> SearchStrings(SolverMetric metric, bool shapesOnly, int depth);
+// The shape's distance by that search, to every depth.
+int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric);
 
 // Shortest distance between two one-colour positions by searching from both ends with the
 // move tables (not the distance table); -1 if more than `limit` moves apart.
