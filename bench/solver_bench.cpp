@@ -76,10 +76,11 @@ int main(int argc, char** argv) {
     for (int threads : {1, 0}) {
         for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
             const auto table = BuildDistanceTable(metric, threads);
-            std::printf("table %-5s %2d thread(s) %8.3f s  %6.2f MiB  (%llu positions, largest %d)\n",
-                        metric == SolverMetric::Key ? "key" : "twist", table->threads,
-                        table->buildSeconds, static_cast<double>(table->Bytes()) / (1 << 20),
-                        static_cast<unsigned long long>(table->Reachable()), table->Largest());
+            std::printf(
+                "table %-5s %2d thread(s) %8.3f s  %6.2f MiB  (%llu positions, largest %d)\n",
+                metric == SolverMetric::Key ? "key" : "twist", table->threads, table->buildSeconds,
+                static_cast<double>(table->Bytes()) / (1 << 20),
+                static_cast<unsigned long long>(table->Reachable()), table->Largest());
         }
     }
     std::printf("peak resident memory      %8.1f MiB (one table at a time above)\n",

@@ -2,11 +2,12 @@
 //
 // Usage: korvex_solver_cross_check [SAMPLES]
 // 1. A plain breadth-first search with a byte per position, moving the decoded blocks
-//    (not the move tables) for the key metric, and level by level over every pair of
-//    turns (without the revolve bit) for the twist metric: each position's exact
+//    (not the move tables) in the key metric, and spreading every position to all its
+//    pairs of turns (without the revolve bit) in the twist metric: each position's exact
 //    distance must agree with the packed table's residue, and the levels with its counts.
 // 2. SAMPLES random positions (default 10,000) whose table distance must equal the
 //    shortest distance found by a search from both ends.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -41,9 +42,8 @@ void OnThreads(Work work) {
     }
 }
 
-// Exact distances by pulling: a position not yet seen takes level + 1 when one of its
-// neighbours holds level (every move has an inverse move, so the neighbours one looks at
-// are the positions that reach it).
+// Exact distances, level by level: every position of the level hands level + 1 to its
+// neighbours not yet seen (a compare-and-swap, so two threads never both count one).
 std::vector<uint64_t> PlainSearch(SolverMetric metric, std::unique_ptr<uint8_t[]>& distance) {
     const MoveTables& tables = GetMoveTables();
     distance.reset(new uint8_t[kPositionCount]);
@@ -52,32 +52,32 @@ std::vector<uint64_t> PlainSearch(SolverMetric metric, std::unique_ptr<uint8_t[]
     std::vector<uint64_t> histogram{1};
     for (int level = 0;; ++level) {
         std::atomic<uint64_t> found{0};
+        const auto next = static_cast<uint8_t>(level + 1);
         OnThreads([&](int t, int threads) {
             uint64_t mine = 0;
+            auto reach = [&](uint32_t to) {
+                uint8_t unseen = kUnseen;
+                if (__atomic_load_n(&distance[to], __ATOMIC_RELAXED) == kUnseen &&
+                    __atomic_compare_exchange_n(&distance[to], &unseen, next, false,
+                                                __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
+                    ++mine;
+                }
+            };
             for (uint32_t index = static_cast<uint32_t>(t); index < kPositionCount;
                  index += static_cast<uint32_t>(threads)) {
-                if (distance[index] != kUnseen) {
+                if (__atomic_load_n(&distance[index], __ATOMIC_RELAXED) != level) {
                     continue;
                 }
-                bool near = false;
                 if (metric == SolverMetric::Key) {
-                    for (int move = 0; move < kKeyMoves && !near; ++move) {
-                        SolverPosition position = PositionAt(index);
+                    const SolverPosition from = PositionAt(index);
+                    for (int move = 0; move < kKeyMoves; ++move) {
+                        SolverPosition position = from;
                         if (ApplyKeyMove(position, move)) {
-                            near = distance[PositionIndexOf(position)] == level;
+                            reach(PositionIndexOf(position));
                         }
                     }
                 } else {
-                    ForEachNeighbour(tables, metric, index, [&](uint32_t to, int) {
-                        near = near || distance[to] == level;
-                    });
-                }
-                if (near) {
-                    // Other threads may read this byte meanwhile; they look for `level`
-                    // only, which a byte set now never holds.
-                    __atomic_store_n(&distance[index], static_cast<uint8_t>(level + 1),
-                                     __ATOMIC_RELAXED);
-                    ++mine;
+                    ForEachNeighbour(tables, metric, index, [&](uint32_t to, int) { reach(to); });
                 }
             }
             found += mine;

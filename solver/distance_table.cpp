@@ -26,8 +26,8 @@ uint64_t EntriesEqual(uint64_t word, int value) {
 
 class Search {
 public:
-    Search(DistanceTable& table, int threads)
-        : table_(table), tables_(GetMoveTables()), threads_(threads) {}
+    Search(DistanceTable& table, int threads, SearchProgress progress)
+        : table_(table), tables_(GetMoveTables()), threads_(threads), progress_(progress) {}
 
     void Run();
 
@@ -53,6 +53,7 @@ private:
     DistanceTable& table_;
     const MoveTables& tables_;
     int threads_;
+    SearchProgress progress_;
     std::unique_ptr<std::atomic<uint64_t>[]> revolved_;
     size_t revolvedWords_ = 0;
 };
@@ -228,6 +229,9 @@ void Search::Run() {
         }
         table_.histogram.push_back(found);
         reached += found;
+        if (progress_ != nullptr) {
+            progress_(static_cast<double>(reached) / kPositionCount);
+        }
     }
 }
 
@@ -241,7 +245,8 @@ uint64_t DistanceTable::Reachable() const {
     return total;
 }
 
-std::unique_ptr<DistanceTable> BuildDistanceTable(SolverMetric metric, int threads) {
+std::unique_ptr<DistanceTable> BuildDistanceTable(SolverMetric metric, int threads,
+                                                  SearchProgress progress) {
     if (threads <= 0) {
         threads = static_cast<int>(std::thread::hardware_concurrency());
         threads = threads > 0 ? threads : 1;
@@ -251,7 +256,7 @@ std::unique_ptr<DistanceTable> BuildDistanceTable(SolverMetric metric, int threa
     table->threads = threads;
     GetMoveTables(); // built once, before the threads share it
     const auto start = std::chrono::steady_clock::now();
-    Search(*table, threads).Run();
+    Search(*table, threads, progress).Run();
     table->buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return table;

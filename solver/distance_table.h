@@ -33,8 +33,11 @@ struct DistanceTable {
     uint64_t Reachable() const;
 };
 
-// Searches the whole graph; `threads` 0 takes every core.
-std::unique_ptr<DistanceTable> BuildDistanceTable(SolverMetric metric, int threads = 0);
+// Searches the whole graph; `threads` 0 takes every core. `progress`, if given, is called
+// after each level with the share of positions reached so far (0..1).
+using SearchProgress = void (*)(double reached);
+std::unique_ptr<DistanceTable> BuildDistanceTable(SolverMetric metric, int threads = 0,
+                                                  SearchProgress progress = nullptr);
 
 // Calls visit(next, step) for every neighbour of `index` in the metric; step is the key
 // move for the key metric, and for the twist metric 0 for the revolve or 1 + 12u + d for

@@ -100,13 +100,18 @@ const ShapeDistances& GetShapeDistances(SolverMetric metric) {
     return metric == SolverMetric::Key ? key : twist;
 }
 
-const DistanceTable& GetDistanceTable(SolverMetric metric, int threads) {
+const DistanceTable& GetDistanceTable(SolverMetric metric, int threads, SearchProgress progress) {
     std::lock_guard<std::mutex> lock(tableMutex);
     std::unique_ptr<DistanceTable>& table = builtTables[metric == SolverMetric::Key ? 0 : 1];
     if (!table) {
-        table = BuildDistanceTable(metric, threads);
+        table = BuildDistanceTable(metric, threads, progress);
     }
     return *table;
+}
+
+bool HasDistanceTable(SolverMetric metric) {
+    std::lock_guard<std::mutex> lock(tableMutex);
+    return builtTables[metric == SolverMetric::Key ? 0 : 1] != nullptr;
 }
 
 int ShapeDistanceOf(const SolverPosition& position, SolverMetric metric) {

@@ -32,7 +32,10 @@ const ShapeDistances& GetShapeDistances(SolverMetric metric);
 
 // The one-colour table of the metric, built on first use (thread-safe); `threads` as for
 // BuildDistanceTable, used only by the call that builds.
-const DistanceTable& GetDistanceTable(SolverMetric metric, int threads = 0);
+const DistanceTable& GetDistanceTable(SolverMetric metric, int threads = 0,
+                                      SearchProgress progress = nullptr);
+// True once the metric's table has been built.
+bool HasDistanceTable(SolverMetric metric);
 
 // The shape's distance, or the one-colour position's; -1 if the position cannot be reached.
 int ShapeDistanceOf(const SolverPosition& position, SolverMetric metric);

@@ -83,8 +83,8 @@ TEST(SolverCommand, KeysAndNotationGiveTheSameOptimalAnswer) {
     for (const char* program : {"vantrel", "vantrel-b"}) {
         for (const char* metric : {"key", "twist"}) {
             for (const auto& c : cases) {
-                const CommandRun byKeys = RunWith({"--program", program, "--metric", metric, "--json",
-                                            "--keys", c.keys});
+                const CommandRun byKeys =
+                    RunWith({"--program", program, "--metric", metric, "--json", "--keys", c.keys});
                 const CommandRun byNotation =
                     RunWith({"--program", program, "--metric", metric, "--json", c.notation});
                 ASSERT_EQ(byKeys.status, 0) << byKeys.err;
@@ -99,7 +99,8 @@ TEST(SolverCommand, KeysAndNotationGiveTheSameOptimalAnswer) {
                     }
                 }
                 const bool shape = std::string(program) == "vantrel-b";
-                EXPECT_EQ(shape ? ShapeIndexOf(position) : static_cast<int>(PositionIndexOf(position)),
+                EXPECT_EQ(shape ? ShapeIndexOf(position)
+                                : static_cast<int>(PositionIndexOf(position)),
                           shape ? ShapeIndexOf(HomePosition())
                                 : static_cast<int>(PositionIndexOf(HomePosition())))
                     << program << " " << metric << " " << c.keys;
@@ -144,8 +145,7 @@ TEST(SolverCommand, StatsReportTheTables) {
         {&shapes, "farthest_key", SolverTarget::Shape, SolverMetric::Key, "largest_key"},
         {&shapes, "farthest_twist", SolverTarget::Shape, SolverMetric::Twist, "largest_twist"},
         {&vantrel, "farthest_key", SolverTarget::OneColour, SolverMetric::Key, "largest_key"},
-        {&vantrel, "farthest_twist", SolverTarget::OneColour, SolverMetric::Twist,
-         "largest_twist"},
+        {&vantrel, "farthest_twist", SolverTarget::OneColour, SolverMetric::Twist, "largest_twist"},
     };
     for (const auto& c : cases) {
         const std::string key = "\"" + std::string(c.farthest) + "\": [\"";
@@ -161,8 +161,9 @@ TEST(SolverCommand, StatsReportTheTables) {
         EXPECT_EQ(distance, JsonNumber(*c.json, c.largest)) << c.farthest;
         const DistanceTable* table =
             c.target == SolverTarget::OneColour ? &GetDistanceTable(c.metric) : nullptr;
-        const int largest = table ? table->Largest()
-                                  : static_cast<int>(GetShapeDistances(c.metric).histogram.size()) - 1;
+        const int largest =
+            table ? table->Largest()
+                  : static_cast<int>(GetShapeDistances(c.metric).histogram.size()) - 1;
         EXPECT_EQ(distance, largest);
     }
 }
