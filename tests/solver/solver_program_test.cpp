@@ -94,7 +94,11 @@ TEST_F(SolverProgramTest, SolutionsPlayedByTheProgramReachHome) {
             for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
                 Reach(c);
                 const SolverAnswer answer = Solve(PositionFromBlocks(), target, metric);
-                ASSERT_GE(answer.distance, 0) << c.name;
+                const bool shape = target == SolverTarget::Shape;
+                const bool key = metric == SolverMetric::Key;
+                EXPECT_EQ(answer.distance, shape ? (key ? c.shapeKeys : c.shapeTwists)
+                                                 : (key ? c.oneColourKeys : c.oneColourTwists))
+                    << c.name;
                 EXPECT_EQ(CountMoves(answer.keys, metric), answer.distance) << answer.keys;
                 ASSERT_TRUE(PlayKeysInProgram(answer.keys)) << c.name << " " << answer.keys;
                 const SolverPosition reached = PositionFromBlocks();
