@@ -74,6 +74,8 @@ SolverAnswer WalkHome(SolverMetric metric, uint32_t index, int distance, Nearer 
     return answer;
 }
 
+// The one-colour tables built so far (key, twist), private to this file: each is built on
+// its first use and kept for the rest of the run.
 std::mutex tableMutex;
 std::unique_ptr<DistanceTable> builtTables[2];
 

@@ -8,6 +8,7 @@
 
 namespace {
 
+// The last answer of KorvexPosition, private to this file; the page copies it at once.
 char positionText[4 * kSolverBlocks + 1];
 
 } // namespace

@@ -29,9 +29,9 @@ bool ReadPosition(const char* text, SolverPosition& position) {
             (b[2] != '1' && b[2] != '2') || (b[3] != 'U' && b[3] != 'B')) {
             return false;
         }
-        position.blocks[i] = PlacedBlock{static_cast<int8_t>(b[0] - '0'),
-                                         static_cast<int8_t>(b[1] - 'a'),
-                                         static_cast<int8_t>(b[2] - '0'), b[3] == 'U'};
+        position.blocks[i] =
+            PlacedBlock{static_cast<int8_t>(b[0] - '0'), static_cast<int8_t>(b[1] - 'a'),
+                        static_cast<int8_t>(b[2] - '0'), b[3] == 'U'};
     }
     return true;
 }
