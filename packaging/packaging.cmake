@@ -159,6 +159,21 @@ else()
           DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex)
 endif()
 
+# korvex-solve and its manual page, beside the programs.
+if(TARGET korvex-solve)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/korvex-solve.6.in ${korvex_out}/korvex-solve.6 @ONLY)
+  set(korvex_solve_page ${korvex_out}/korvex-solve.6)
+  if(KORVEX_GZIP)
+    add_custom_command(OUTPUT ${korvex_out}/korvex-solve.6.gz
+      COMMAND ${KORVEX_GZIP} -9n -c ${korvex_out}/korvex-solve.6 > ${korvex_out}/korvex-solve.6.gz
+      DEPENDS ${korvex_out}/korvex-solve.6 VERBATIM)
+    add_custom_target(korvex_solve_page ALL DEPENDS ${korvex_out}/korvex-solve.6.gz)
+    set(korvex_solve_page ${korvex_out}/korvex-solve.6.gz)
+  endif()
+  install(TARGETS korvex-solve RUNTIME DESTINATION ${KORVEX_INSTALL_GAMESDIR})
+  install(FILES ${korvex_solve_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+endif()
+
 # The Debian package.
 set(CPACK_PACKAGE_NAME korvex)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -23,12 +23,14 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KORVEX_WEB_SITE_DIR})
 # Per program: the page's key entry, one factory function per program (createVantrel,
 # createVantrelB) so that the page can start either, and again after Esc.
 function(korvex_finish_web_program name factory)
-  target_sources(${name} PRIVATE ${KORVEX_WEB_DIR}/key_entry.cpp)
+  target_sources(${name} PRIVATE ${KORVEX_WEB_DIR}/key_entry.cpp
+                 ${KORVEX_WEB_DIR}/solver_position.cpp ${PROJECT_SOURCE_DIR}/solver/block_position.cpp)
   set_target_properties(${name} PROPERTIES SUFFIX ".js")
   target_link_options(${name} PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
-    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_KorvexPosition,_KorvexIsMoving"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KORVEX_WEB_DIR}/stdout_bytes.js)
 endfunction()
@@ -45,5 +47,22 @@ function(korvex_finish_web)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
                ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js)
   configure_file(${KORVEX_WEB_DIR}/page/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
+  korvex_finish_web_solver()
+endfunction()
+
+# The solver for the page's Hint and Solve: a module of its own that a worker loads on
+# first use, so that the first visit does not carry it.
+function(korvex_finish_web_solver)
+  add_executable(korvex_solver_web ${KORVEX_WEB_DIR}/solver/solver_web.cpp)
+  target_link_libraries(korvex_solver_web PRIVATE korvex_solver)
+  set_target_properties(korvex_solver_web PROPERTIES OUTPUT_NAME korvex_solver SUFFIX ".js")
+  target_link_options(korvex_solver_web PRIVATE
+    "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createKorvexSolver"
+    "SHELL:-s ENVIRONMENT=worker" "SHELL:-s FILESYSTEM=0" "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+    "SHELL:-s EXPORTED_FUNCTIONS=_KorvexSolverAnswer"
+    "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
+  foreach(file solver_panel.js solver_worker.js)
+    configure_file(${KORVEX_WEB_DIR}/solver/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
+  endforeach()
 endfunction()
 cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs

@@ -235,6 +235,19 @@
   }
   document.title = 'Korvex: ' + programName;
 
+  // --- what the solver's panel reads (web/solver/solver_panel.js) ----------------------
+  // position(): the drawn position, four characters a block; moving(): true while a move
+  // runs (or no program runs), when the position cannot be read.
+  hook.position = function () {
+    return instance === null ? null : instance.UTF8ToString(instance._KorvexPosition());
+  };
+  hook.moving = function () {
+    return instance === null || hook.exitStatus !== null || instance._KorvexIsMoving() !== 0;
+  };
+  if (window.KorvexSolverPanel) {
+    window.KorvexSolverPanel.attach(document.getElementById('solver'), hook, programName);
+  }
+
   window.korvexProgramLoaded.then(start, function () {
     statusLine.textContent = programName + '.js could not be loaded (build it with scripts/web).';
   });

@@ -1,0 +1,34 @@
+// notation.h -- reading and writing moves as keys and in the notation
+//
+// The notation writes the layers' turns since the last revolve as a pair (u,d) of
+// twelfths, u clockwise seen from above, d clockwise seen from below, each reduced to
+// -5..6, and a revolve as /. Key 1 is (-1,0), key 2 (1,0), key 4 (0,1), key 5 (0,-1).
+// Pairs have no blanks inside; tokens may be separated by blanks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "solver/position.h"
+
+// One move as read: its text, where it began (1-based character), and its keys.
+struct MoveToken {
+    std::string text;
+    int column = 0;
+    std::string keys;
+};
+
+// Reads keys 1..5 (blanks ignored) or the notation; false with `error` naming the
+// offending token.
+bool ReadKeys(const std::string& text, std::vector<MoveToken>& tokens, std::string& error);
+bool ReadNotation(const std::string& text, std::vector<MoveToken>& tokens, std::string& error);
+
+// Plays the tokens from `position`; false with `error` naming a revolve that is refused.
+bool PlayTokens(SolverPosition& position, const std::vector<MoveToken>& tokens, std::string& error);
+
+// The keys of the pair (u,d), upper layer first.
+std::string KeysOfPair(int u, int d);
+// A number of twelfths reduced to -5..6.
+int ReducedTwelfths(int twelfths);
+// Keys written in the notation (turns between revolves summed into one pair).
+std::string NotationOfKeys(const std::string& keys);

@@ -1,0 +1,24 @@
+# solver.cmake -- the solver library, its reader of the program's blocks, and korvex-solve
+find_package(Threads REQUIRED)
+add_library(korvex_solver STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/position.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/position_index.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/distance_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
+)
+target_include_directories(korvex_solver PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(korvex_solver PUBLIC Threads::Threads)
+
+# Reads a position off the program's block table (the caller links the table).
+add_library(korvex_solver_blocks STATIC ${CMAKE_CURRENT_LIST_DIR}/block_position.cpp)
+target_include_directories(korvex_solver_blocks PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(korvex_solver_blocks PUBLIC korvex_solver)
+
+add_library(korvex_solve_command STATIC ${CMAKE_CURRENT_LIST_DIR}/solve_command.cpp)
+target_link_libraries(korvex_solve_command PUBLIC korvex_solver)
+
+if(NOT EMSCRIPTEN)
+  add_executable(korvex-solve ${CMAKE_CURRENT_LIST_DIR}/korvex_solve_main.cpp)
+  target_link_libraries(korvex-solve PRIVATE korvex_solve_command)
+endif()

@@ -1,0 +1,17 @@
+# bad_input.cmake -- korvex-solve refuses bad input with status 2 and names the token
+foreach(case "--keys;126;unknown key '6' at character 3"
+             "(1,0)/;the revolve '/' at character 6 is refused"
+             "(-1,0)/(1,x)/;unknown token '(1,x)/' at character 8"
+             "--metric;fast;--keys;1;unknown metric 'fast'")
+  set(args ${case})
+  list(POP_BACK args message)
+  execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE status OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err)
+  if(NOT status EQUAL 2)
+    message(FATAL_ERROR "korvex-solve ${args}: status ${status}, not 2")
+  endif()
+  string(FIND "${err}" "${message}" at)
+  if(at LESS 0 OR NOT out STREQUAL "")
+    message(FATAL_ERROR "korvex-solve ${args}: printed '${out}' and '${err}'")
+  endif()
+endforeach()

@@ -1,0 +1,188 @@
+#!/usr/bin/env python3
+"""The page's Hint and Solve in a real headless Chromium.
+
+    solver_web_tests.py --site build-web [--solve build/korvex-solve] [--program NAME]
+
+Per program: scrambles the puzzle with keys, asks for a hint, checks that Solve is refused
+while a move runs, solves, and reads the dump of key o: each layer must hold only blocks of
+its own set in the start's shape (blocks of one set may have traded places). With --solve,
+the hint's count of moves must be korvex-solve's distance for the same keys. Prints one
+line per case and "N passed, N failed"; the exit status is 0 only when every case passed.
+"""
+
+import argparse
+import json
+import os
+import re
+import subprocess
+import sys
+import time
+import traceback
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tests", "display"))
+sys.path.insert(0, os.path.join(ROOT, "web"))
+
+from korvex_browser import Browser, PageSession  # noqa: E402
+from korvex_display import DisplayTestError, fail, wait_until  # noqa: E402
+from serve import serve_folder  # noqa: E402
+
+PROGRAMS = ["vantrel", "vantrel-b"]
+# Legal from the start: every revolve finds the cut free.
+SCRAMBLE = "134443222553"
+# The first question for vantrel searches every position in the worker, on one core.
+TABLE_TIMEOUT = 180.0
+
+
+def status(page):
+    return page.js("return document.getElementById('solver-status').textContent")
+
+
+def click(page, name):
+    page.js("document.getElementById('solver-' + arguments[0]).click()", name)
+
+
+def wait_rest(page):
+    wait_until("the puzzle at rest", lambda: not page.js("return window.korvex.moving()"))
+
+
+def play(page, keys):
+    for key in keys:
+        wait_rest(page)
+        page.hook_press(key)
+    wait_rest(page)
+
+
+def dump(page):
+    """The level lists of key o: [(NoAll, Level, Type)...] in the order printed."""
+    start = len(page.output())
+    page.hook_press("o")
+    page.wait_text("DumpCubeInfo: \n", start)
+    end = page.wait_text("[Type]", start)
+    text = page.output()[start:]
+    text = text[:text.index("\n", end - start) + 1]
+    rows = {}
+    for line in text.splitlines():
+        m = re.match(r"PrintNumLists: \[(No\(All\)| Level |Type)\](.*)", line)
+        if m:
+            rows[m.group(1).strip()] = [int(v) for v in m.group(2).replace("|", " ").split()]
+    if sorted(rows) != ["Level", "No(All)", "Type"]:
+        fail("the dump's lists were not found:\n%s" % text)
+    return list(zip(rows["No(All)"], rows["Level"], rows["Type"])), text
+
+
+def check_home(page, program):
+    entries, text = dump(page)
+    for level in (0, 1):
+        layer = [e for e in entries if e[1] == level]
+        own = [e[0] for e in layer if (e[0] < 8) == (level == 0)]
+        kinds = [e[2] for e in layer]
+        if program == "vantrel" and len(own) != len(layer):
+            fail("layer %d holds blocks of the other set after the solve:\n%s" % (level, text))
+        if kinds != [1, 2] * 4:
+            fail("layer %d is not in the start's shape after the solve:\n%s" % (level, text))
+
+
+def case_hint_and_solve(ctx, program):
+    page = PageSession(ctx.browser, ctx.address, program)
+    page.hook_press("s")  # script, auto, demo and spins off
+    wait_rest(page)
+    page.hook_press("i")  # the starting position
+    page.hook_press("j")  # messages on, for the dump
+    page.hook_press("m")  # the fastest speed
+    play(page, SCRAMBLE)
+
+    click(page, "hint")
+    timeout = TABLE_TIMEOUT if program == "vantrel" else 30
+    hint = wait_until("the hint", lambda: re.search(r"(\d+) moves? left", status(page)),
+                      timeout=timeout)
+    left = int(hint.group(1))
+    text = status(page)
+    if program == "vantrel-b" and "shape" not in text:
+        fail("vantrel-b's hint does not speak of the shape: %r" % text)
+    if program == "vantrel" and not re.search(r"Searched every position in [\d.]+ s", text):
+        fail("the first hint does not say how long the search took: %r" % text)
+    if ctx.args.solve:
+        args = [ctx.args.solve, "--json", "--keys", SCRAMBLE]
+        if program == "vantrel-b":
+            args.insert(1, "--shape")
+        expected = json.loads(subprocess.run(args, check=True, capture_output=True,
+                                             text=True).stdout)["distance"]
+        if left != expected:
+            fail("the hint says %d moves left, korvex-solve %d" % (left, expected))
+
+    # Refused while a move runs: at the slowest speed a turn lasts fifteen frames.
+    page.hook_press("b")
+    page.js("window.korvex.press('1'); document.getElementById('solver-solve').click()")
+    if "Refused: a move is running" not in status(page):
+        fail("Solve during a move was not refused: %r" % status(page))
+    wait_rest(page)
+    page.hook_press("2")  # undo the turn
+    wait_rest(page)
+    page.hook_press("m")
+
+    click(page, "solve")
+    done = wait_until("the solve", lambda: re.search(r"after (\d+) moves?\.", status(page)),
+                      timeout=60)
+    if int(done.group(1)) != left:
+        fail("Solve played %s moves, the hint said %d" % (done.group(1), left))
+    wait_rest(page)
+    check_home(page, program)
+    click(page, "hint")
+    wait_until("the hint at home", lambda: "home." in status(page))
+    searched = re.search(r"Searched every position in [\d.]+ s", text)
+    return "%d moves; %s%s" % (left, status(page), " " + searched.group(0) if searched else "")
+
+
+CASES = {"hint_and_solve": case_hint_and_solve}
+
+
+class Context:
+    def __init__(self, args, browser, address):
+        self.args = args
+        self.browser = browser
+        self.address = address
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--site", required=True, help="the built page folder (build-web)")
+    parser.add_argument("--solve", help="korvex-solve, for the expected distances")
+    parser.add_argument("--program", choices=PROGRAMS, action="append")
+    args = parser.parse_args()
+    for name in ["index.html", "solver_panel.js", "solver_worker.js", "korvex_solver.js",
+                 "korvex_solver.wasm"]:
+        if not os.path.isfile(os.path.join(args.site, name)):
+            sys.exit("solver_web_tests: %s is missing in %s (build it with scripts/web)"
+                     % (name, args.site))
+    passed = failed = 0
+    server, address = serve_folder(args.site)
+    try:
+        with Browser() as browser:
+            ctx = Context(args, browser, address)
+            for case in CASES:
+                for program in args.program or PROGRAMS:
+                    name = "web.solver.%s.%s" % (program, case)
+                    started = time.monotonic()
+                    try:
+                        detail = CASES[case](ctx, program)
+                    except (DisplayTestError, Exception) as e:  # every failure is reported
+                        failed += 1
+                        print("FAIL %s (%.1f s): %s" % (name, time.monotonic() - started, e))
+                        if not isinstance(e, DisplayTestError):
+                            traceback.print_exc()
+                    else:
+                        passed += 1
+                        print("ok   %s (%.1f s): %s" % (name, time.monotonic() - started,
+                                                        detail))
+                    sys.stdout.flush()
+    finally:
+        server.shutdown()
+        server.server_close()
+    print("%d passed, %d failed" % (passed, failed))
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,134 @@
+// solver_panel.js -- the page's Hint and Solve buttons, filling a container of the page
+//
+// KorvexSolverPanel.attach(container, hook, programName): hook is window.korvex with
+// position() and moving(). Hint shows the next move and the moves left; Solve plays the
+// optimal solution through the program's own keys, one key after the move before has
+// ended, so at the program's current speed. Both refuse while a move runs. For vantrel-b
+// both work on the shape. The solver runs in a worker, loaded on first use; the first
+// question for vantrel builds its table there, with a progress bar and the time it took.
+'use strict';
+
+window.KorvexSolverPanel = (function () {
+  const NOTATION = { '1': '(-1,0)', '2': '(1,0)', '3': '/', '4': '(0,1)', '5': '(0,-1)' };
+
+  function attach(container, hook, programName) {
+    const shape = programName === 'vantrel-b';
+    const what = shape ? 'shape' : 'position';
+    container.innerHTML = '';
+    const hint = button('hint', shape ? 'Hint (shape)' : 'Hint');
+    const solve = button('solve', shape ? 'Solve (shape)' : 'Solve');
+    const progress = document.createElement('progress');
+    progress.id = 'solver-progress';
+    progress.max = 1;
+    progress.hidden = true;
+    const status = document.createElement('p');
+    status.id = 'solver-status';
+    status.setAttribute('role', 'status');
+    container.append(hint, solve, progress, status);
+
+    let worker = null;
+    let asked = 0;
+    const waiting = {};
+    let playing = false;
+
+    function button(id, text) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.id = 'solver-' + id;
+      b.textContent = text;
+      return b;
+    }
+
+    function say(text) { status.textContent = text; }
+
+    function ask() {
+      if (worker === null) {
+        worker = new Worker('solver_worker.js');
+        worker.onmessage = function (event) {
+          const m = event.data;
+          if (m.progress !== undefined) {
+            progress.hidden = false;
+            progress.value = m.progress;
+            say('Searching every position once: ' + Math.round(100 * m.progress) + ' %');
+            return;
+          }
+          progress.hidden = true;
+          if (m.answer.built_seconds >= 0) {
+            say('Searched every position in ' + m.answer.built_seconds.toFixed(1) + ' s.');
+          }
+          waiting[m.id](m.answer);
+          delete waiting[m.id];
+        };
+      }
+      const id = ++asked;
+      const position = hook.position();
+      return new Promise(function (resolve) {
+        waiting[id] = resolve;
+        worker.postMessage({ id: id, position: position, shape: shape });
+      });
+    }
+
+    function refused() {
+      if (playing) {
+        say('Solving: wait until the solution has been played.');
+        return true;
+      }
+      if (hook.moving()) {
+        say('Refused: a move is running; ask again when it has ended.');
+        return true;
+      }
+      return false;
+    }
+
+    function describe(answer) {
+      if (answer.distance === 0) return shape ? 'The shape is home.' : 'The puzzle is home.';
+      const key = answer.solution_keys[0];
+      return (shape ? 'Shape: ' : '') + 'next move key ' + key + ' ' + NOTATION[key] + ', ' +
+          answer.distance + (answer.distance === 1 ? ' move' : ' moves') + ' left' +
+          (shape ? ' to the home shape.' : '.');
+    }
+
+    hint.addEventListener('click', function () {
+      if (refused()) return;
+      ask().then(function (answer) {
+        const built = status.textContent.indexOf('Searched') === 0 ? ' ' + status.textContent : '';
+        say(describe(answer) + built);
+      });
+    });
+
+    // Each key is pressed once the move before has ended, as a player would.
+    function play(keys, done) {
+      let next = 0;
+      function step() {
+        if (hook.moving()) {
+          window.requestAnimationFrame(step);
+          return;
+        }
+        if (next === keys.length) {
+          done();
+          return;
+        }
+        hook.press(keys[next++]);
+        window.requestAnimationFrame(step);
+      }
+      step();
+    }
+
+    solve.addEventListener('click', function () {
+      if (refused()) return;
+      playing = true;
+      ask().then(function (answer) {
+        const count = answer.solution_keys.length;
+        say('Solving the ' + what + ': ' + count + (count === 1 ? ' move' : ' moves') + ', ' +
+            (answer.solution || 'none needed') + '.');
+        play(answer.solution_keys, function () {
+          playing = false;
+          say((shape ? 'The shape is home' : 'Solved') + ' after ' + count +
+              (count === 1 ? ' move.' : ' moves.'));
+        });
+      });
+    });
+  }
+
+  return { attach: attach };
+})();

@@ -1,0 +1,29 @@
+// solver_position.cpp -- what the page's solver reads of the running program
+//
+// Exported to the page: the drawn position, four characters a block (layer 0/1, starting
+// slot a..l, width 1/2, set U/B), and whether a move is under way, during which the
+// corners are between places and the position cannot be read.
+#include "model/cube_block.h"
+#include "solver/block_position.h"
+
+namespace {
+
+// The last answer of KorvexPosition, private to this file; the page copies it at once.
+char positionText[4 * kSolverBlocks + 1];
+
+} // namespace
+
+extern "C" const char* KorvexPosition() {
+    const SolverPosition position = PositionFromBlocks();
+    int at = 0;
+    for (const PlacedBlock& block : position.blocks) {
+        positionText[at++] = static_cast<char>('0' + block.layer);
+        positionText[at++] = static_cast<char>('a' + block.start);
+        positionText[at++] = static_cast<char>('0' + block.width);
+        positionText[at++] = block.upperSet ? 'U' : 'B';
+    }
+    positionText[at] = '\0';
+    return positionText;
+}
+
+extern "C" int KorvexIsMoving() { return IsCubeMoving() ? 1 : 0; }
