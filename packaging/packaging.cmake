@@ -147,6 +147,9 @@ install(FILES ${korvex_out}/org.korvex.korvex.metainfo.xml
 install(FILES ${korvex_man_page} ${korvex_out}/vantrel-b.6${korvex_man_suffix}
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex)
+# The README's pictures, where its links look for them.
+file(GLOB korvex_readme_pictures ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${korvex_readme_pictures} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex/docs)
 if(KORVEX_DEBIAN_LAYOUT)
   # Debian keeps the licence in copyright and wants the changelog compressed.
   install(FILES ${korvex_out}/copyright ${korvex_changelog_file}
