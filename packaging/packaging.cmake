@@ -7,6 +7,12 @@
 #                  does that)                korvex_<version>_<arch>.deb
 include(GNUInstallDirs)
 
+# Windows has a layout and packages of its own: a zip and an installer.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
+  return()
+endif()
+
 set(KORVEX_INSTALL_GAMESDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
     "Folder for vantrel and vantrel-b, relative to the prefix (Debian puts games in games)")
 option(KORVEX_DEBIAN_LAYOUT
