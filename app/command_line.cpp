@@ -28,7 +28,8 @@ struct GlutOption {
 // those that do something here.
 constexpr GlutOption kGlutOptions[] = {
     {"-display", true, true, "  -display DISPLAY    the X display to open (default: $DISPLAY)"},
-    {"-geometry", true, false, "  -geometry WxH+X+Y   the window's size and place"},
+    {"-geometry", true, false,
+     "  -geometry WxH+X+Y   where to put the window (its size stays 800 x 600)"},
     {"-direct", false, true, "  -direct             insist on direct rendering"},
     {"-indirect", false, true,
      "  -indirect           ask for indirect rendering (through the X server)"},

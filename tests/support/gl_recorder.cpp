@@ -215,6 +215,9 @@ void glutReshapeWindow(int width, int height) {
 // A query, not recorded: what a test set with SetPresentableSize.
 WindowSize PresentableWindowSize() { return g_presentable; }
 
+// The recorded window system reports no sizes of its own: the window never outgrows the GL.
+bool WindowOutgrowsGl() { return false; }
+
 // The window system's part of start-up, recorded like the GLUT calls around it.
 void NameWindowClass(const char* instanceName, const char* className) {
     if (GlEvent* e = Append(GlCall::NameWindowClass)) {
