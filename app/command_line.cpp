@@ -69,7 +69,11 @@ void PrintUsage() {
     std::printf("\n");
     std::printf("At every start the program prints its title and the keys (key h prints\n");
     std::printf("them again). Esc quits, and so does closing the window.\n");
-    std::printf("See the manual page %s(6) for the keys and what is printed.\n", ProgramName);
+    if (kHasManualPages) {
+        std::printf("See the manual page %s(6) for the keys and what is printed.\n", ProgramName);
+    } else {
+        std::printf("See README.md beside the program for the keys and what is printed.\n");
+    }
 }
 
 void PrintVersion() {

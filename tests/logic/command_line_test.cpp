@@ -136,7 +136,8 @@ TEST(CommandLineTest, HelpNamesTheOptionsThePaletteAndTheManualPage) {
     for (const std::string& needle :
          {std::string("--help"), std::string("--version"), std::string("-geometry WxH+X+Y"),
           std::string("-iconic"), std::string("-gldebug"), std::string("Esc quits"),
-          kProgram + "(6)", std::string("Korvex ") + KORVEX_VERSION}) {
+          kHasManualPages ? kProgram + "(6)" : std::string("README.md beside the program"),
+          std::string("Korvex ") + KORVEX_VERSION}) {
         EXPECT_NE(out.find(needle), std::string::npos) << needle << " missing from:\n" << out;
     }
     // X's options, and X itself, only where the window system is X.
