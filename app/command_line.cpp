@@ -1,16 +1,51 @@
-// command_line.cpp -- --help and --version, answered without a display
+// command_line.cpp -- --help and --version, and unknown options, answered without a display
 //
 // The programs have no options of their own beyond these two; everything else on the
-// command line is GLUT's. The values of GLUT's -display and -geometry are skipped, so
-// that a display named "--help" is still a display.
+// command line is GLUT's. An argument beginning with '-' that GLUT does not document is a
+// typing error: refused before a window opens, rather than silently ignored by GLUT. The
+// values of GLUT's -display and -geometry are skipped, so that a display named "--help"
+// is still a display.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "app/command_line.h"
 #include "app/version.h"
+#include "ground/platform.h"
 #include "model/palette.h"
 
 namespace {
+
+struct GlutOption {
+    const char* name;
+    bool takesValue;
+    bool onlyOnX;     // has an effect only where the window system is X
+    const char* help; // the line --help shows, the name included
+};
+
+// The options freeglut's glutInit documents and removes from the command line. Every
+// build accepts all of them (freeglut parses them on every platform); --help shows only
+// those that do something here.
+constexpr GlutOption kGlutOptions[] = {
+    {"-display", true, true, "  -display DISPLAY    the X display to open (default: $DISPLAY)"},
+    {"-geometry", true, false,
+     "  -geometry WxH+X+Y   where to put the window (its size stays 800 x 600)"},
+    {"-direct", false, true, "  -direct             insist on direct rendering"},
+    {"-indirect", false, true,
+     "  -indirect           ask for indirect rendering (through the X server)"},
+    {"-iconic", false, false, "  -iconic             start with the window iconified"},
+    {"-gldebug", false, false, "  -gldebug            report OpenGL errors after every frame"},
+    {"-sync", false, true, "  -sync               make X calls synchronous (for debugging)"},
+};
+
+const GlutOption* FindGlutOption(const char* argument) {
+    for (const GlutOption& option : kGlutOptions) {
+        if (std::strcmp(argument, option.name) == 0) {
+            return &option;
+        }
+    }
+    return nullptr;
+}
 
 void PrintUsage() {
     std::printf("Usage: %s [GLUT option]...\n", ProgramName);
@@ -25,17 +60,20 @@ void PrintUsage() {
     std::printf("  --help              print this help and exit\n");
     std::printf("  --version           print the version and exit\n");
     std::printf("\n");
-    std::printf("Every other argument goes to GLUT, for instance:\n");
-    std::printf("  -display DISPLAY    the X display to open (default: $DISPLAY)\n");
-    std::printf("  -direct             insist on direct rendering\n");
-    std::printf("  -indirect           ask for indirect rendering (through the X server)\n");
-    std::printf("  -iconic             start with the window iconified\n");
-    std::printf("  -gldebug            report OpenGL errors after every frame\n");
-    std::printf("  -sync               make X calls synchronous (for debugging)\n");
+    std::printf("Every other option goes to GLUT, which knows these:\n");
+    for (const GlutOption& option : kGlutOptions) {
+        if (kWindowSystemIsX || !option.onlyOnX) {
+            std::printf("%s\n", option.help);
+        }
+    }
     std::printf("\n");
     std::printf("At every start the program prints its title and the keys (key h prints\n");
     std::printf("them again). Esc quits, and so does closing the window.\n");
-    std::printf("See the manual page %s(6) for the keys and what is printed.\n", ProgramName);
+    if (kHasManualPages) {
+        std::printf("See the manual page %s(6) for the keys and what is printed.\n", ProgramName);
+    } else {
+        std::printf("See README.md beside the program for the keys and what is printed.\n");
+    }
 }
 
 void PrintVersion() {
@@ -44,27 +82,56 @@ void PrintVersion() {
     std::printf("MIT licence: you may use, copy, change and pass it on; there is no warranty.\n");
 }
 
-// GLUT's options that take the next argument as their value.
-bool TakesValue(const char* argument) {
-    return std::strcmp(argument, "-display") == 0 || std::strcmp(argument, "-geometry") == 0;
+// A full disk or a closed standard output shows only when the buffer is written out, so
+// the answer counts as given only once that has worked.
+CommandLineAnswer FinishWriting() {
+    errno = 0;
+    const bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
+    if (!failed) {
+        return CommandLineAnswer::Answered;
+    }
+    const int error = errno;
+    std::fprintf(stderr, "%s: write error: %s\n", ProgramName,
+                 error != 0 ? std::strerror(error) : "standard output");
+    return CommandLineAnswer::WriteFailed;
 }
 
 } // namespace
 
-bool AnswerCommandLine(int argc, char** argv) {
+CommandLineAnswer AnswerCommandLine(int argc, char** argv) {
     for (int k = 1; k < argc && argv[k] != nullptr; ++k) {
-        if (std::strcmp(argv[k], "--help") == 0) {
+        const char* argument = argv[k];
+        if (std::strcmp(argument, "--help") == 0) {
             PrintUsage();
-        } else if (std::strcmp(argv[k], "--version") == 0) {
-            PrintVersion();
-        } else {
-            if (TakesValue(argv[k])) {
-                ++k;
-            }
-            continue;
+            return FinishWriting();
         }
-        std::fflush(stdout);
-        return true;
+        if (std::strcmp(argument, "--version") == 0) {
+            PrintVersion();
+            return FinishWriting();
+        }
+        if (argument[0] != '-') {
+            continue; // GLUT ignores words that are not options
+        }
+        const GlutOption* option = FindGlutOption(argument);
+        if (option == nullptr) {
+            std::fprintf(stderr, "%s: unknown option '%s' (see %s --help)\n", ProgramName, argument,
+                         ProgramName);
+            std::fflush(stderr);
+            return CommandLineAnswer::Refused;
+        }
+        if (option->takesValue) {
+            ++k; // a missing value is GLUT's to report
+        }
     }
-    return false;
+    return CommandLineAnswer::RunProgram;
+}
+
+int ExitStatusOf(CommandLineAnswer answer) {
+    switch (answer) {
+    case CommandLineAnswer::WriteFailed: return 1;
+    case CommandLineAnswer::Refused: return 2;
+    case CommandLineAnswer::RunProgram:
+    case CommandLineAnswer::Answered: break;
+    }
+    return 0;
 }

@@ -3,6 +3,7 @@
 // There is no clock: every spin, move and demo phase is counted in frames. The picture
 // drawn in a call shows the blocks before this call's moves and animation step.
 #include "app/frame.h"
+#include "app/window_fit.h"
 #include "automation/auto_mode.h"
 #include "automation/command_script.h"
 #include "automation/demo.h"
@@ -93,5 +94,9 @@ void DisplayFrame() {
     // fills. On glibc a frame that printed nothing skips the call; other C libraries make
     // no system call for an empty buffer either (ground/platform.h).
     FlushPrintedOutput();
-    glutSwapBuffers();
+    // A window grown beyond what the GL can present, not yet brought down by the reshape,
+    // would abort the swap inside the X library: that frame stays unshown.
+    if (!WindowOutgrowsGl()) {
+        glutSwapBuffers();
+    }
 }

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 #include "app/window.h"
 #include "app/window_class.h"
+#include "app/window_fit.h"
 #include "ground/platform_gl.h"
 #include "model/palette.h"
 #include "model/reset.h"
@@ -42,6 +43,14 @@ void InitApplication(int argc, char** argv) {
 void ReshapeWindow(int width, int height) {
     if (width == 0 || height == 0) {
         return; // minimised: the last projection stays in force
+    }
+    // Larger than the GL can present: ask for what it can, and project when that size
+    // arrives. Until then the last projection stays in force.
+    const WindowSize limit = PresentableWindowSize();
+    if (width > limit.width || height > limit.height) {
+        glutReshapeWindow(width < limit.width ? width : limit.width,
+                          height < limit.height ? height : limit.height);
+        return;
     }
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

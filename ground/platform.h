@@ -8,6 +8,18 @@
 #include <stdio_ext.h>
 #endif
 
+// Whether GLUT's window system is X, where its options -display, -direct, -indirect and
+// -sync mean something (freeglut accepts and ignores them elsewhere); and whether the
+// system has manual pages for --help to point to (on Windows the README lies beside the
+// programs instead).
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+constexpr bool kWindowSystemIsX = false;
+constexpr bool kHasManualPages = false;
+#else
+constexpr bool kWindowSystemIsX = true;
+constexpr bool kHasManualPages = true;
+#endif
+
 // Hands whatever standard output holds to the pipe or terminal now. glibc can tell an
 // empty buffer cheaply, so a frame that printed nothing skips the call; other C libraries'
 // fflush of an empty buffer makes no system call either.

@@ -19,6 +19,15 @@ constexpr bool kGlKeepsCurrentColour = false;
 constexpr bool kGlKeepsCurrentColour = true;
 #endif
 
+// Whether a window larger than the screen is refused. On the desktop such a window shows
+// nothing more and its buffers can outgrow what the X library can send; in the browser the
+// page sizes the canvas itself, in device pixels, which may exceed GLUT's idea of the screen.
+#if defined(__EMSCRIPTEN__)
+constexpr bool kWindowLimitedByScreen = false;
+#else
+constexpr bool kWindowLimitedByScreen = true;
+#endif
+
 // Makes `step` run continuously. On the desktop it is GLUT's idle callback. In the browser
 // GLUT's idle callback is a 4 ms timer, two to seven steps per shown frame and unevenly;
 // there the step runs once per animation frame, as on a desktop with vsync.

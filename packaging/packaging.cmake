@@ -7,6 +7,12 @@
 #                  does that)                korvex_<version>_<arch>.deb
 include(GNUInstallDirs)
 
+# Windows has a layout and packages of its own: a zip and an installer.
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
+  return()
+endif()
+
 set(KORVEX_INSTALL_GAMESDIR "${CMAKE_INSTALL_BINDIR}" CACHE STRING
     "Folder for vantrel and vantrel-b, relative to the prefix (Debian puts games in games)")
 option(KORVEX_DEBIAN_LAYOUT
@@ -150,6 +156,9 @@ install(FILES ${korvex_out}/org.korvex.korvex.metainfo.xml
 install(FILES ${korvex_man_page} ${korvex_out}/vantrel-b.6${korvex_man_suffix}
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex)
+# The README's pictures, where its links look for them.
+file(GLOB korvex_readme_pictures ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${korvex_readme_pictures} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex/docs)
 if(KORVEX_DEBIAN_LAYOUT)
   # Debian keeps the licence in copyright and wants the changelog compressed.
   install(FILES ${korvex_out}/copyright ${korvex_changelog_file}

@@ -513,6 +513,69 @@ def case_close(args):
     print("closed by WM_DELETE_WINDOW: status 0, dump complete")
 
 
+def case_closed_streams(args):
+    """Started with standard input, output or error closed, or all three: the program
+    still draws and takes keys, and Esc ends it with status 0. Whatever stream is open
+    still gets its text: the help on standard output, nothing on standard error."""
+    results = []
+    for closed in ((1,), (0,), (2,), (0, 1, 2)):
+        with Session(args.program, closed_fds=closed) as s:
+            first = s.screenshot()
+            wait_until("the picture to change (the spin) with fds %r closed" % (closed,),
+                       lambda: s.screenshot().differing_pixels(first) > CHANGED)
+            if 1 not in closed:
+                s.wait_text(HELP)
+            # Key 1 turns the upper layer: the keys reach the program over its X connection.
+            s.keys("s", "c")
+            still = s.stable_picture(tolerance=STILL_TOLERANCE)
+            s.keys("1")
+            wait_until("the picture to change after key 1 with fds %r closed" % (closed,),
+                       lambda: s.screenshot().differing_pixels(still) > CHANGED)
+            s.keys("Escape")
+            status = s.wait_exit()
+            out, err = s.output(), s.err.text()
+        if status != 0:
+            fail("fds %r closed: exit status %d after Esc" % (closed, status))
+        if 1 not in closed and out != HELP:
+            fail("fds %r closed: standard output is %r, not the help text alone"
+                 % (closed, out[:300]))
+        if 2 not in closed and err != "":
+            fail("fds %r closed: standard error says %r" % (closed, err[:300]))
+        results.append("%s closed: status 0" % "+".join(str(fd) for fd in closed))
+    print("; ".join(results))
+
+
+def case_huge_window(args):
+    """A window larger than the GL can present: asked for on the command line and then by
+    the window system, it is brought down to what the GL can show; the program keeps
+    drawing and taking keys, and Esc ends it with status 0."""
+    require_helper(args)
+    with Session(args.program, args=["-geometry", "32767x32767"]) as s:
+        started = s.geometry()
+        s.wait_text(HELP)
+        s.resize(32767, 32767)
+        wait_until("the window brought within the 1024x768 screen",
+                   lambda: s.geometry()[0] <= 1024 and s.geometry()[1] <= 768)
+        s.assert_running()
+        fitted = s.geometry()
+        picture = s.screenshot()
+        if (picture.width, picture.height) != fitted[:2]:
+            fail("screenshot %dx%d of a %dx%d window"
+                 % (picture.width, picture.height, fitted[0], fitted[1]))
+        wait_until("the picture to change (the spin) in the fitted window",
+                   lambda: s.screenshot().differing_pixels(picture) > CHANGED)
+        counts, unknown = classify(s.screenshot())
+        if counts[BACKGROUND.name] == 0 or unknown:
+            fail("the fitted window shows %d background and %d unknown pixels"
+                 % (counts[BACKGROUND.name], unknown))
+        s.keys("Escape")
+        status = s.wait_exit()
+    if status != 0:
+        fail("exit status %d after Esc" % status)
+    print("-geometry 32767x32767: window %dx%d; resized to 32767x32767: %dx%d %s; Esc: "
+          "status 0" % (started[0], started[1], fitted[0], fitted[1], fitted[2]))
+
+
 def case_soak(args):
     """The demo for about two minutes: memory stays flat and frames keep coming. Memory
     is sampled after a warm-up, so what is measured is growth, not first use."""

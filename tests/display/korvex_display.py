@@ -224,13 +224,17 @@ def private_display(screen="1024x768x24"):
 class Session:
     """One Xvfb and one run of the program under test."""
 
-    def __init__(self, program, env_extra=None, screen="1024x768x24"):
+    def __init__(self, program, env_extra=None, screen="1024x768x24", args=(), closed_fds=()):
+        """args go on the program's command line; closed_fds are closed in the program
+        before it starts (its output on a closed 1 or 2 then reads as empty)."""
         require_tools()
         if not os.access(program, os.X_OK):
             fail("program not found or not executable: %s" % program)
         self.program = program
         self.screen = screen
         self.env_extra = env_extra or {}
+        self.args = list(args)
+        self.closed_fds = tuple(closed_fds)
         self._display = None
         self.proc = None
         self.out = None
@@ -278,8 +282,16 @@ class Session:
         print("GL renderer on %s: %s" % (self.display, match.group(1) if match else "unknown"))
 
     def _start_program(self):
-        self.proc = subprocess.Popen([self.program], env=self._env(), stdin=subprocess.DEVNULL,
-                                     stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        closed = self.closed_fds
+
+        def close_descriptors():
+            for fd in closed:
+                os.close(fd)
+
+        self.proc = subprocess.Popen([self.program] + self.args, env=self._env(),
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE,
+                                     preexec_fn=close_descriptors if closed else None)
         self.out = OutputReader(self.proc.stdout)
         self.err = OutputReader(self.proc.stderr)
         self.window = self._find_window()

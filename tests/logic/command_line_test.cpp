@@ -1,4 +1,5 @@
-// command_line_test.cpp -- --help and --version are answered; every other line goes to GLUT
+// command_line_test.cpp -- --help and --version are answered, unknown options refused, the rest
+// goes to GLUT
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -7,6 +8,7 @@
 
 #include "app/command_line.h"
 #include "app/version.h"
+#include "ground/platform.h"
 #include "tests/support/gl_recorder.h"
 #include "tests/support/korvex_test.h"
 
@@ -18,11 +20,12 @@ const std::string kProgram = "vantrel";
 const std::string kProgram = "vantrel-b";
 #endif
 
-enum class Answer { None, Help, Version };
+enum class Answer { None, Help, Version, Refused };
 
 struct Outcome {
-    bool answered;
+    CommandLineAnswer answer;
     std::string out;
+    std::string err;
 };
 
 Outcome AnswerWith(std::vector<std::string> args) {
@@ -31,8 +34,10 @@ Outcome AnswerWith(std::vector<std::string> args) {
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     Outcome o{};
+    ::testing::internal::CaptureStderr();
     o.out = CaptureOutput(
-        [&] { o.answered = AnswerCommandLine(static_cast<int>(args.size()), argv.data()); });
+        [&] { o.answer = AnswerCommandLine(static_cast<int>(args.size()), argv.data()); });
+    o.err = ::testing::internal::GetCapturedStderr();
     return o;
 }
 
@@ -40,10 +45,11 @@ std::string FirstLine(const std::string& text) { return text.substr(0, text.find
 
 } // namespace
 
-TEST(CommandLineTest, AnswersOnlyItsTwoOptionsAndLeavesEverythingElseToGlut) {
+TEST(CommandLineTest, AnswersItsTwoOptionsRefusesUnknownOnesAndLeavesGlutsToGlut) {
     struct Case {
         std::vector<std::string> args;
         Answer answer;
+        std::string refused = ""; // the option named in the refusal
     };
     const Case kCases[] = {
         {{}, Answer::None},
@@ -54,10 +60,21 @@ TEST(CommandLineTest, AnswersOnlyItsTwoOptionsAndLeavesEverythingElseToGlut) {
         {{"--version", "--help"}, Answer::Version}, // the first one counts
         {{"-display", "--help"}, Answer::None},     // a display of that name
         {{"-geometry", "--version"}, Answer::None}, // a geometry of that name
-        {{"-help"}, Answer::None},
-        {{"--helpme"}, Answer::None},
-        {{"-version"}, Answer::None},
         {{"-display", ":7", "-indirect", "-gldebug"}, Answer::None},
+        {{"-geometry", "640x480+10+10", "-direct", "-iconic", "-sync"}, Answer::None},
+        {{"word", "another"}, Answer::None}, // not options: GLUT ignores them
+        {{"-geometry"}, Answer::None},       // the missing value is GLUT's to report
+        {{"--bogus"}, Answer::Refused, "--bogus"},
+        {{"-help"}, Answer::Refused, "-help"},
+        {{"--helpme"}, Answer::Refused, "--helpme"},
+        {{"-version"}, Answer::Refused, "-version"},
+        {{"-"}, Answer::Refused, "-"},
+        {{"--"}, Answer::Refused, "--"},
+        {{"-Display", ":0"}, Answer::Refused, "-Display"}, // GLUT's names are case-sensitive
+        {{"-display=:0"}, Answer::Refused, "-display=:0"},
+        {{"-iconic", "-x", "--help"}, Answer::Refused, "-x"}, // the first one counts
+        {{"--help", "--bogus"}, Answer::Help},
+        {{"-geometry", "-1x-1", "-gldebug"}, Answer::None}, // a value, not an option
     };
     for (const Case& c : kCases) {
         std::string line;
@@ -68,19 +85,34 @@ TEST(CommandLineTest, AnswersOnlyItsTwoOptionsAndLeavesEverythingElseToGlut) {
         EXPECT_EQ(gl_recorder::Size(), 0u) << "no GL or GLUT call before the answer";
         switch (c.answer) {
         case Answer::None:
-            EXPECT_FALSE(o.answered);
+            EXPECT_EQ(o.answer, CommandLineAnswer::RunProgram);
             EXPECT_EQ(o.out, "");
             break;
         case Answer::Help:
-            EXPECT_TRUE(o.answered);
+            EXPECT_EQ(o.answer, CommandLineAnswer::Answered);
             EXPECT_EQ(FirstLine(o.out), "Usage: " + kProgram + " [GLUT option]...");
             break;
         case Answer::Version:
-            EXPECT_TRUE(o.answered);
+            EXPECT_EQ(o.answer, CommandLineAnswer::Answered);
             EXPECT_EQ(FirstLine(o.out), kProgram + " (Korvex) " + KORVEX_VERSION);
             break;
+        case Answer::Refused:
+            EXPECT_EQ(o.answer, CommandLineAnswer::Refused);
+            EXPECT_EQ(o.out, "");
+            EXPECT_EQ(o.err, kProgram + ": unknown option '" + c.refused + "' (see " + kProgram +
+                                 " --help)\n");
+            break;
+        }
+        if (c.answer != Answer::Refused) {
+            EXPECT_EQ(o.err, "");
         }
     }
+}
+
+TEST(CommandLineTest, ExitStatusIsZeroForAnswersOneForWriteErrorsTwoForRefusals) {
+    EXPECT_EQ(ExitStatusOf(CommandLineAnswer::Answered), 0);
+    EXPECT_EQ(ExitStatusOf(CommandLineAnswer::WriteFailed), 1);
+    EXPECT_EQ(ExitStatusOf(CommandLineAnswer::Refused), 2);
 }
 
 TEST(CommandLineTest, VersionIsThreeNumbersAndNamesTheLicence) {
@@ -102,10 +134,19 @@ TEST(CommandLineTest, VersionIsThreeNumbersAndNamesTheLicence) {
 TEST(CommandLineTest, HelpNamesTheOptionsThePaletteAndTheManualPage) {
     const std::string out = AnswerWith({"--help"}).out;
     for (const std::string& needle :
-         {std::string("--help"), std::string("--version"), std::string("-display DISPLAY"),
-          std::string("-indirect"), std::string("Esc quits"), kProgram + "(6)",
+         {std::string("--help"), std::string("--version"), std::string("-geometry WxH+X+Y"),
+          std::string("-iconic"), std::string("-gldebug"), std::string("Esc quits"),
+          kHasManualPages ? kProgram + "(6)" : std::string("README.md beside the program"),
           std::string("Korvex ") + KORVEX_VERSION}) {
         EXPECT_NE(out.find(needle), std::string::npos) << needle << " missing from:\n" << out;
+    }
+    // X's options, and X itself, only where the window system is X.
+    for (const std::string& needle :
+         {std::string("-display DISPLAY"), std::string("-direct"), std::string("-indirect"),
+          std::string("-sync"), std::string("X display"), std::string("X calls")}) {
+        EXPECT_EQ(out.find(needle) != std::string::npos, kWindowSystemIsX)
+            << needle << " in the help of a build where X is " << kWindowSystemIsX << ":\n"
+            << out;
     }
 #if KORVEX_TEST_PALETTE == 1
     EXPECT_NE(out.find("amber sides"), std::string::npos) << out;

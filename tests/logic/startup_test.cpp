@@ -269,6 +269,37 @@ TEST_F(ReshapeTest, ProjectionFollowsTheWindowShape) {
     }
 }
 
+TEST_F(ReshapeTest, AWindowLargerThanTheGlCanPresentIsAskedToShrinkAndNotProjected) {
+    struct Case {
+        int width, height;
+        int askedWidth, askedHeight; // 0: fits, projected as usual
+    };
+    const Case kCases[] = {
+        {32767, 32767, 1024, 768}, {2000, 600, 1024, 600}, {800, 5000, 800, 768},
+        {1025, 769, 1024, 768},    {1024, 768, 0, 0},      {800, 600, 0, 0},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ReshapeWindow(800, 600);
+        gl_recorder::Clear();
+        gl_recorder::SetPresentableSize(1024, 768);
+        ReshapeWindow(c.width, c.height);
+        if (c.askedWidth == 0) {
+            ASSERT_EQ(gl_recorder::Size(), 6u);
+            EXPECT_EQ(gl_recorder::CountOf(GlCall::GlutReshapeWindow), 0u);
+            ASSERT_EQ(gl_recorder::At(4).call, GlCall::Viewport);
+            EXPECT_EQ(gl_recorder::At(4).i[2], c.width);
+            EXPECT_EQ(gl_recorder::At(4).i[3], c.height);
+        } else {
+            // Nothing but the request: projection, viewport and point size stay as they were.
+            ASSERT_EQ(gl_recorder::Size(), 1u);
+            EXPECT_EQ(gl_recorder::At(0).call, GlCall::GlutReshapeWindow);
+            EXPECT_EQ(gl_recorder::At(0).i[0], c.askedWidth);
+            EXPECT_EQ(gl_recorder::At(0).i[1], c.askedHeight);
+        }
+    }
+}
+
 TEST_F(ReshapeTest, AnEmptyWindowMakesNoGlCall) {
     const int kSizes[][2] = {{0, 600}, {800, 0}, {0, 0}};
     for (const auto& s : kSizes) {

@@ -1,7 +1,10 @@
 // gl_recorder.cpp -- recording definitions of the GL, GLU, GLUT and window-class entry points
 #include "tests/support/gl_recorder.h"
 
+#include <climits>
+
 #include "app/window_class.h"
+#include "app/window_fit.h"
 #include "tests/support/gl_recorder_headers.h"
 
 namespace {
@@ -11,6 +14,7 @@ std::size_t g_size = 0;
 std::size_t g_dropped = 0;
 bool g_recording = true;
 void (*g_observer)(const GlEvent&) = nullptr;
+WindowSize g_presentable{INT_MAX, INT_MAX};
 
 GlEvent* Append(GlCall call) {
     if (!g_recording) {
@@ -60,7 +64,10 @@ namespace gl_recorder {
 void Clear() {
     g_size = 0;
     g_dropped = 0;
+    g_presentable = WindowSize{INT_MAX, INT_MAX};
 }
+
+void SetPresentableSize(int width, int height) { g_presentable = WindowSize{width, height}; }
 
 void SetRecording(bool on) { g_recording = on; }
 
@@ -112,6 +119,7 @@ const char* Name(GlCall call) {
         "GlutMainLoop",
         "GlutSwapBuffers",
         "NameWindowClass",
+        "GlutReshapeWindow",
     };
     return kNames[static_cast<int>(call)];
 }
@@ -199,6 +207,16 @@ int FGAPIENTRY __glutCreateWindowWithExit(const char* title, void(__cdecl*)(int)
 #endif
 
 } // extern "C"
+
+void glutReshapeWindow(int width, int height) {
+    RecordInts(GlCall::GlutReshapeWindow, width, height);
+}
+
+// A query, not recorded: what a test set with SetPresentableSize.
+WindowSize PresentableWindowSize() { return g_presentable; }
+
+// The recorded window system reports no sizes of its own: the window never outgrows the GL.
+bool WindowOutgrowsGl() { return false; }
 
 // The window system's part of start-up, recorded like the GLUT calls around it.
 void NameWindowClass(const char* instanceName, const char* className) {

@@ -38,6 +38,7 @@ enum class GlCall {
     GlutMainLoop,
     GlutSwapBuffers,
     NameWindowClass,
+    GlutReshapeWindow,
 };
 
 struct GlEvent {
@@ -59,6 +60,10 @@ std::size_t Dropped(); // events lost because the log was full
 const GlEvent& At(std::size_t index);
 std::size_t CountOf(GlCall call);
 const char* Name(GlCall call);
+
+// The window size the recorded GL can present (PresentableWindowSize); asked for, not
+// recorded. Clear() makes it unlimited again.
+void SetPresentableSize(int width, int height);
 
 // Called with every event as it is recorded (nullptr: none), so a test can look at the
 // program's state at the moment of a call.

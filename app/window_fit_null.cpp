@@ -1,0 +1,7 @@
+// window_fit_null.cpp -- window systems whose buffer swap survives any window size
+//
+// On Windows (WGL) and in the browser the GL clips what it presents to what it can; the
+// reshape's request for a smaller window is all that is needed there.
+#include "app/window_fit.h"
+
+bool WindowOutgrowsGl() { return false; }

@@ -1,0 +1,165 @@
+#!/usr/bin/env python3
+"""The page server (web/serve.py) without a browser: what it serves and to whom, the
+400 for a NUL byte in a path, and the one-line messages and exit statuses of its command
+line.
+
+    serve_test.py --serve PATH/web/serve.py
+"""
+
+import argparse
+import http.client
+import importlib.util
+import os
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+
+FAILURES = []
+
+
+def check(ok, what):
+    print("%s %s" % ("ok  " if ok else "FAIL", what))
+    if not ok:
+        FAILURES.append(what)
+
+
+def load(path):
+    spec = importlib.util.spec_from_file_location("serve", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def request(port, method, path):
+    """(status, content type, body); status 0 when the server gave no answer at all."""
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=10)
+    try:
+        # skip_accept_encoding keeps the request exactly as written; the path goes raw.
+        connection.putrequest(method, path, skip_accept_encoding=True)
+        connection.endheaders()
+        response = connection.getresponse()
+        return response.status, response.getheader("Content-Type"), response.read()
+    except (OSError, http.client.HTTPException) as error:
+        return 0, "no answer (%s)" % error.__class__.__name__, b""
+    finally:
+        connection.close()
+
+
+def check_requests(serve, folder):
+    server, address = serve.serve_folder(folder)
+    try:
+        host, port = server.server_address[:2]
+        check(host == "127.0.0.1" and address == "http://127.0.0.1:%d/" % port,
+              "binds 127.0.0.1 only: %s, %s" % (host, address))
+        cases = (
+            ("GET", "/index.html", 200, "text/html; charset=utf-8"),
+            ("GET", "/vantrel.wasm", 200, "application/wasm"),
+            ("HEAD", "/vantrel.wasm", 200, "application/wasm"),
+            ("GET", "/missing.js", 404, None),
+            ("GET", "/%00", 400, None),
+            ("GET", "/index.html%00.png", 400, None),
+            ("HEAD", "/a%00b/", 400, None),
+            ("GET", "/%2500", 404, None),  # an escaped percent sign: a name, not a NUL
+            ("GET", "/index.html?x=%00", 200, "text/html; charset=utf-8"),  # not the path
+        )
+        for method, path, status, content_type in cases:
+            got_status, got_type, body = request(port, method, path)
+            ok = got_status == status and (content_type is None or got_type == content_type)
+            check(ok, "%s %s: %d %s (expected %d)" % (method, path, got_status, got_type,
+                                                       status))
+        # Still serving after the bad requests.
+        check(request(port, "GET", "/index.html")[0] == 200, "serving after them")
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def run_command(serve_path, argv, timeout=20):
+    result = subprocess.run([sys.executable, "-B", serve_path] + argv, capture_output=True,
+                            text=True, timeout=timeout, stdin=subprocess.DEVNULL)
+    return result.returncode, result.stdout, result.stderr
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def check_command_line(serve_path, folder):
+    # One line on standard error, nothing on standard output, and the status.
+    taken = socket.socket()
+    taken.bind(("127.0.0.1", 0))
+    taken.listen(1)
+    busy = taken.getsockname()[1]
+    try:
+        cases = (
+            ([folder, "eighty"], 2, "serve: port 'eighty' is not a number"),
+            ([folder, "80.5"], 2, "serve: port '80.5' is not a number"),
+            ([folder, " 8080"], 2, "serve: port ' 8080' is not a number"),
+            ([folder, "1_000"], 2, "serve: port '1_000' is not a number"),
+            ([folder, ""], 2, "serve: port '' is not a number"),
+            ([folder, "0"], 2, "serve: port 0 is out of range"),
+            ([folder, "65536"], 2, "serve: port 65536 is out of range"),
+            ([folder, "-1"], 2, "serve: port -1 is out of range"),
+            ([folder, str(busy)], 1, "serve: port %d on 127.0.0.1 is in use" % busy),
+            ([os.path.join(folder, "nowhere"), str(free_port())], 1, "serve: "),
+            ([], 2, "serve: usage: serve.py FOLDER [PORT]"),
+            ([folder, "1", "2"], 2, "serve: usage: serve.py FOLDER [PORT]"),
+        )
+        for argv, status, start in cases:
+            got, out, err = run_command(serve_path, argv)
+            ok = (got == status and out == "" and err.startswith(start)
+                  and err.count("\n") == 1 and err.endswith("\n") and "Traceback" not in err)
+            check(ok, "serve.py %s: status %d, stderr %r" % (" ".join(argv), got, err))
+    finally:
+        taken.close()
+
+
+def check_serving_run(serve_path, folder):
+    """A good command line: prints the address, serves it, ends on Ctrl+C with status 0."""
+    port = free_port()
+    proc = subprocess.Popen([sys.executable, "-B", serve_path, folder, str(port)],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        first = proc.stdout.readline()
+        address = "http://127.0.0.1:%d/" % port
+        check(first.startswith("Korvex in the browser: %sindex.html" % address),
+              "prints the address: %r" % first)
+        check(request(port, "GET", "/index.html")[0] == 200, "serves it")
+        proc.send_signal(signal.SIGINT)
+        status = proc.wait(timeout=20)
+        err = proc.stderr.read()
+        check(status == 0 and err == "", "Ctrl+C: status %d, stderr %r" % (status, err))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        proc.stdout.close()
+        proc.stderr.close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--serve", required=True, help="web/serve.py")
+    args = parser.parse_args()
+    serve = load(args.serve)
+    with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(folder, "index.html"), "w") as f:
+            f.write("<!doctype html><title>page</title>\n")
+        with open(os.path.join(folder, "vantrel.wasm"), "wb") as f:
+            f.write(b"\0asm\1\0\0\0")
+        check_requests(serve, folder)
+        check_command_line(args.serve, folder)
+        check_serving_run(args.serve, folder)
+    if FAILURES:
+        print("FAIL: %d of the checks above" % len(FAILURES))
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
