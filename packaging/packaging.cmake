@@ -157,7 +157,7 @@ install(FILES ${korvex_man_page} ${korvex_out}/vantrel-b.6${korvex_man_suffix}
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex)
 # The README's pictures, where its links look for them.
-file(GLOB korvex_readme_pictures ${PROJECT_SOURCE_DIR}/docs/*.png)
+file(GLOB korvex_readme_pictures ${PROJECT_SOURCE_DIR}/docs/*.png ${PROJECT_SOURCE_DIR}/docs/*.svg)
 install(FILES ${korvex_readme_pictures} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex/docs)
 if(KORVEX_DEBIAN_LAYOUT)
   # Debian keeps the licence in copyright and wants the changelog compressed.

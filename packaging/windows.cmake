@@ -16,7 +16,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/windows/
         DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 # The README's pictures, where its links look for them.
-file(GLOB korvex_readme_pictures ${PROJECT_SOURCE_DIR}/docs/*.png)
+file(GLOB korvex_readme_pictures ${PROJECT_SOURCE_DIR}/docs/*.png ${PROJECT_SOURCE_DIR}/docs/*.svg)
 install(FILES ${korvex_readme_pictures} DESTINATION docs)
 
 # Values reach CPack's NSIS script as written here, quotes and dollars included.
