@@ -20,7 +20,43 @@ set(KORVEX_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KORVEX_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder of the built page")
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KORVEX_WEB_SITE_DIR})
 
-# Per program: the page's key entry, one factory function per program (createVantrel,
+# The programs the page can start: name, factory function, a few words on its colours.
+# The page's switch and its check of ?program= are made from this list alone.
+set(KORVEX_WEB_PROGRAMS "vantrel|createVantrel|amber sides" "vantrel-b|createVantrelB|four side colours")
+
+# The keys other than the five moves, as the page's compact key group shows them:
+# key|help group|label. The help's own groups and labels; the last group is the keys the
+# help leaves out.
+set(KORVEX_WEB_KEYS
+  "d|Demo Operation|Toggle: Demo Start / Stop"
+  "a|Auto Cube Operation|Toggle: Auto Start / Stop"
+  "m|Auto Cube Operation|Speed: Max"
+  "n|Auto Cube Operation|Speed: Mid"
+  "b|Auto Cube Operation|Speed: Min"
+  "q|Auto Cube Operation|Speed: Up"
+  "w|Auto Cube Operation|Speed: Down"
+  "s|Auto Cube Operation|Stop All Toggle"
+  "l|Auto Cube Operation|Randome Seed Clear (Seed = Zero)"
+  "k|Auto Cube Operation|Randome Seed Changed (Seed = Other)"
+  "i|Manual Operations|Reset Cube"
+  "x|View|Toggle: Camera Rotation (x-YZ)"
+  "y|View|Toggle: Camera Rotation (y-XZ)"
+  "z|View|Toggle: Camera Rotation (z-XY)"
+  "t|View|Toggle: Camera Rotation (XYZ)"
+  "c|View|Toggle: Camera Reset ( First Position )"
+  "h|Help|Title and Help Message"
+  "p|Help|Dump Debug Print Messages"
+  "o|Help|Dump Debug Print Cube Infomation"
+  "j|Help|Print Key Messages"
+  "T|Not in the help text|reverse the XYZ spin"
+  "X|Not in the help text|reverse the x spin"
+  "Y|Not in the help text|reverse the y spin"
+  "Z|Not in the help text|reverse the z spin"
+  "u|Not in the help text|mark the next block in black"
+  "v|Not in the help text|pause, resume or replay the script"
+  "Escape|Not in the help text|end the program")
+
+# Per program: the page's way in, one factory function per program (createVantrel,
 # createVantrelB) so that the page can start either, and again after Esc.
 function(korvex_finish_web_program name factory)
   target_sources(${name} PRIVATE ${KORVEX_WEB_DIR}/key_entry.cpp)
@@ -28,22 +64,56 @@ function(korvex_finish_web_program name factory)
   target_link_options(${name} PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
-    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_PageBlockAt"
     "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KORVEX_WEB_DIR}/stdout_bytes.js)
 endfunction()
 
+# A CMake list of a|b|c entries as a JavaScript array of objects with the given fields.
+function(korvex_js_table out fields)
+  set(rows "")
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "|" ";" values "${entry}")
+    set(row "")
+    set(i 0)
+    foreach(field IN LISTS fields)
+      list(GET values ${i} value)
+      string(APPEND row "${field}:'${value}',")
+      math(EXPR i "${i} + 1")
+    endforeach()
+    string(APPEND rows "{${row}},")
+  endforeach()
+  set(${out} "[${rows}]" PARENT_SCOPE)
+endfunction()
+
 function(korvex_finish_web)
-  korvex_finish_web_program(vantrel createVantrel)
-  korvex_finish_web_program(vantrel-b createVantrelB)
+  foreach(entry IN LISTS KORVEX_WEB_PROGRAMS)
+    string(REPLACE "|" ";" values "${entry}")
+    list(GET values 0 name)
+    list(GET values 1 factory)
+    korvex_finish_web_program(${name} ${factory})
+  endforeach()
+  korvex_js_table(KORVEX_PAGE_PROGRAMS "name;factory;note" ${KORVEX_WEB_PROGRAMS})
+  korvex_js_table(KORVEX_PAGE_KEYS "key;group;label" ${KORVEX_WEB_KEYS})
   # The page beside the programs: the whole folder is the site, nothing is fetched from
-  # elsewhere.
-  # The page's style and script go into index.html itself: the first frame waits for no
-  # further request.
+  # elsewhere. The page's style and script go into index.html itself: the first frame
+  # waits for no further request.
   file(READ ${KORVEX_WEB_DIR}/page/korvex_page.css KORVEX_PAGE_CSS)
   file(READ ${KORVEX_WEB_DIR}/page/korvex_page.js KORVEX_PAGE_JS)
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js)
+  set(page_sources ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js
+      ${KORVEX_WEB_DIR}/page/offline.js ${KORVEX_WEB_DIR}/page/manifest.webmanifest)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_sources})
   configure_file(${KORVEX_WEB_DIR}/page/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
+  # Offline and installable: the worker that keeps the site, the manifest and its icons.
+  list(GET KORVEX_WEB_PROGRAMS 0 first)
+  string(REPLACE "|" ";" first "${first}")
+  list(GET first 0 KORVEX_PAGE_ICON)
+  configure_file(${KORVEX_WEB_DIR}/page/offline.js ${KORVEX_WEB_SITE_DIR}/offline.js COPYONLY)
+  configure_file(${KORVEX_WEB_DIR}/page/manifest.webmanifest
+                 ${KORVEX_WEB_SITE_DIR}/manifest.webmanifest @ONLY)
+  foreach(size 48 128 256)
+    configure_file(${CMAKE_SOURCE_DIR}/packaging/icons/${size}/${KORVEX_PAGE_ICON}.png
+                   ${KORVEX_WEB_SITE_DIR}/icon-${size}.png COPYONLY)
+  endforeach()
 endfunction()
 cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs
