@@ -679,7 +679,8 @@
   // Offline after one visit: the worker keeps the site once the puzzle is on screen.
   function startOffline() {
     if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('offline.js').catch(function () {});
+      navigator.serviceWorker.register('offline.js?program=' + encodeURIComponent(programName))
+          .catch(function () {});
     }
   }
 

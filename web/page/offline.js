@@ -2,14 +2,18 @@
 //
 // Network first, so that a rebuilt site is never hidden behind an old copy; whatever came
 // over the network is kept, and served when the network fails. At install it keeps the
-// page and the manifest; each program is kept once it has been loaded.
+// page, the manifest and the program the page runs (offline.js?program=NAME); a page of
+// the other program registers the worker again, which then keeps that one too.
 'use strict';
 
 const KEPT = 'korvex-site';
 
 self.addEventListener('install', function (event) {
   event.waitUntil(caches.open(KEPT).then(function (cache) {
-    return cache.addAll(['./', 'index.html', 'manifest.webmanifest']);
+    const program = new URL(location.href).searchParams.get('program');
+    const files = ['index.html', 'manifest.webmanifest'];
+    if (program) files.push(program + '.js', program + '.wasm');
+    return cache.addAll(files);
   }).then(function () { return self.skipWaiting(); }));
 });
 
