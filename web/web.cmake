@@ -14,6 +14,21 @@ add_library(OpenGL::GLU INTERFACE IMPORTED GLOBAL)
 add_library(GLUT::GLUT INTERFACE IMPORTED GLOBAL)
 target_link_options(GLUT::GLUT INTERFACE "SHELL:-s LEGACY_GL_EMULATION=1")
 
+# Small rather than fast: the first visit loads the whole program, and a frame step costs
+# little either way. Neither level changes a result: no fast-math, no contraction, and the
+# transcript test compares every printed figure with the desktop's.
+string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
+# The page's script, the programs' scripts and the page's style are shipped minified.
+# terser comes from Debian (scripts/setup web); Debian's node modules are found through
+# NODE_PATH.
+find_program(KORVEX_TERSER terser)
+if(NOT KORVEX_TERSER)
+  message(WARNING "terser not found: the site's scripts are left as they are, and larger "
+                  "(install the Debian package terser)")
+endif()
+set(KORVEX_NODE_PATH /usr/share/nodejs)
+
 set(KORVEX_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 # The site: the page and both programs, and nothing else, so that the folder can be served
 # or copied as it is.
@@ -65,8 +80,17 @@ function(korvex_finish_web_program name factory)
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
     "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_PageBlockAt"
-    "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js")
+    "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js"
+    "-Oz" "SHELL:-s MALLOC=emmalloc")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KORVEX_WEB_DIR}/stdout_bytes.js)
+  if(KORVEX_TERSER)
+    # Local names shortened and dead code dropped; the factory's own name stays.
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
+              ${KORVEX_TERSER} $<TARGET_FILE:${name}> --compress --mangle --ecma 2017
+              -o $<TARGET_FILE:${name}>
+      VERBATIM)
+  endif()
 endfunction()
 
 # A CMake list of a|b|c entries as a JavaScript array of objects with the given fields.
@@ -99,7 +123,22 @@ function(korvex_finish_web)
   # elsewhere. The page's style and script go into index.html itself: the first frame
   # waits for no further request.
   file(READ ${KORVEX_WEB_DIR}/page/korvex_page.css KORVEX_PAGE_CSS)
-  file(READ ${KORVEX_WEB_DIR}/page/korvex_page.js KORVEX_PAGE_JS)
+  # Comments and runs of blanks out of the style; nothing in it quotes either.
+  string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/" "" KORVEX_PAGE_CSS "${KORVEX_PAGE_CSS}")
+  string(REGEX REPLACE "[ \n]+" " " KORVEX_PAGE_CSS "${KORVEX_PAGE_CSS}")
+  string(REGEX REPLACE " ?([{};,>]) ?" "\\1" KORVEX_PAGE_CSS "${KORVEX_PAGE_CSS}")
+  if(KORVEX_TERSER)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
+              ${KORVEX_TERSER} ${KORVEX_WEB_DIR}/page/korvex_page.js --compress --mangle
+              --toplevel --ecma 2017
+      OUTPUT_VARIABLE KORVEX_PAGE_JS RESULT_VARIABLE minified)
+    if(NOT minified EQUAL 0)
+      message(FATAL_ERROR "terser failed on korvex_page.js")
+    endif()
+  else()
+    file(READ ${KORVEX_WEB_DIR}/page/korvex_page.js KORVEX_PAGE_JS)
+  endif()
   set(page_sources ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js
       ${KORVEX_WEB_DIR}/page/offline.js ${KORVEX_WEB_DIR}/page/manifest.webmanifest)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_sources})

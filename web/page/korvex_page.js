@@ -78,7 +78,11 @@
     const groups = new Map();
     for (const entry of KEYS) {
       if (entry.group === 'Manual Operations') { // beside the moves, in the pad
-        $('pad-more').append(keyButton(entry));
+        const button = keyButton(entry);
+        const label = document.createElement('small');
+        label.textContent = ' ' + entry.label;
+        button.append(label);
+        $('pad-more').append(button);
         continue;
       }
       if (!groups.has(entry.group)) {
