@@ -151,7 +151,7 @@ function(korvex_finish_web)
   configure_file(${KORVEX_WEB_DIR}/page/manifest.webmanifest
                  ${KORVEX_WEB_SITE_DIR}/manifest.webmanifest @ONLY)
   foreach(size 48 128 256)
-    configure_file(${CMAKE_SOURCE_DIR}/packaging/icons/${size}/${KORVEX_PAGE_ICON}.png
+    configure_file(${KORVEX_WEB_DIR}/../packaging/icons/${size}/${KORVEX_PAGE_ICON}.png
                    ${KORVEX_WEB_SITE_DIR}/icon-${size}.png COPYONLY)
   endforeach()
 endfunction()

@@ -298,6 +298,9 @@ def case_status(ctx, program):
     page = ctx.page(program)
     seen = [wait_status(page, "the built-in script; key s stops it")]
     wait_status(page, "A move is under way")
+    if page.js("return window.korvex.undo()"):
+        fail("an undo was played while the script runs")
+    seen.append(wait_status(page, "Undo waits for rest: key s stops the script"))
     page.hook_press("s")
     wait_status(page, "at your keys")
     page.hook_press("i")

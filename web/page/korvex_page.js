@@ -132,22 +132,17 @@
     if (keptLength > hook.consoleLimit) dropOldOutput();
   }
 
-  // Keeps the latest consoleLimit characters: whole chunks go first, then the head of
-  // the oldest one left.
+  // Once more than consoleLimit characters are kept, the oldest go in one step, down to
+  // three quarters of the limit: one join now and then instead of work on every chunk,
+  // and the kept text is one string that holds nothing older.
   function dropOldOutput() {
-    let excess = keptLength - hook.consoleLimit;
-    let drop = 0;
-    while (drop < chunks.length && chunks[drop].length <= excess) {
-      excess -= chunks[drop].length;
-      drop++;
-    }
-    const dropped = chunks.slice(0, drop).reduce(function (n, c) { return n + c.length; }, 0);
-    chunks = chunks.slice(drop);
-    if (excess > 0) chunks[0] = chunks[0].slice(excess);
-    keptLength -= dropped + excess;
-    hook.stdoutDropped += dropped + excess;
+    const all = chunks.join('');
+    const keep = Math.floor(hook.consoleLimit * 3 / 4);
+    chunks = [all.slice(all.length - keep)];
+    hook.stdoutDropped += all.length - keep;
+    keptLength = keep;
     // Chunks not yet shown are only ever the latest ones: the kept tail holds them.
-    if (unshown.length > chunks.length) unshown = chunks.slice();
+    if (unshown.join('').length > keep) unshown = chunks.slice();
   }
 
   function countLines(text) {
@@ -354,8 +349,17 @@
         !(call('_PageState') & (MOVING | SCRIPT | AUTO | DEMO));
   }
 
+  // Undo and redo wait for rest; the status line says why one did nothing.
+  function refusedAtWork(what) {
+    if (instance === null || hook.exitStatus !== null) return true;
+    if (atRest()) return false;
+    setNote(what + ' waits for rest: ' + (call('_PageState') & (SCRIPT | AUTO | DEMO) ?
+        'key s stops the script, the auto mode and the demo.' : 'a move is under way.'));
+    return true;
+  }
+
   function undo() {
-    if (!atRest() || moves.length === 0) return false;
+    if (refusedAtWork('Undo') || moves.length === 0) return false;
     undone.push(moves[moves.length - 1]);
     replaying = 'undo';
     try { call('_PageMove', INVERSE[moves[moves.length - 1]]); } finally { replaying = null; }
@@ -364,7 +368,7 @@
   }
 
   function redo() {
-    if (!atRest() || undone.length === 0) return false;
+    if (refusedAtWork('Redo') || undone.length === 0) return false;
     replaying = 'redo';
     try { call('_PageMove', undone.pop()); } finally { replaying = null; }
     updateStatus();
@@ -680,12 +684,20 @@
   }
   document.title = 'Korvex: ' + programName;
 
-  // Offline after one visit: the worker keeps the site once the puzzle is on screen.
+  // Offline after one visit: once the puzzle is on screen the page keeps itself and its
+  // program, and the worker serves them when the network fails. The worker's address never
+  // changes, so that a visit to the other program does not install it anew.
   function startOffline() {
-    if ('serviceWorker' in navigator && window.isSecureContext) {
-      navigator.serviceWorker.register('offline.js?program=' + encodeURIComponent(programName))
-          .catch(function () {});
-    }
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('offline.js').catch(function () {});
+    caches.open('korvex-site').then(function (cache) {
+      return cache.match(programName + '.wasm').then(function (kept) {
+        if (!kept) {
+          return cache.addAll(['index.html', 'manifest.webmanifest', programName + '.js',
+                               programName + '.wasm']);
+        }
+      });
+    }).catch(function () {});
   }
 
   recordListeners(window);

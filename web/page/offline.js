@@ -1,34 +1,45 @@
 // offline.js -- the service worker that keeps the site, so that the page opens without a server
 //
 // Network first, so that a rebuilt site is never hidden behind an old copy; whatever came
-// over the network is kept, and served when the network fails. At install it keeps the
-// page, the manifest and the program the page runs (offline.js?program=NAME); a page of
-// the other program registers the worker again, which then keeps that one too.
+// over the network is kept, and served when the network fails. The page itself keeps its
+// own files and its program's once the puzzle is on screen (the worker controls a page
+// only from its second load on).
 'use strict';
 
 const KEPT = 'korvex-site';
 
-self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(KEPT).then(function (cache) {
-    const program = new URL(location.href).searchParams.get('program');
-    const files = ['index.html', 'manifest.webmanifest'];
-    if (program) files.push(program + '.js', program + '.wasm');
-    return cache.addAll(files);
-  }).then(function () { return self.skipWaiting(); }));
+self.addEventListener('install', function () {
+  self.skipWaiting();
 });
 
+// The navigation's request starts while the worker wakes up, not after.
 self.addEventListener('activate', function (event) {
-  event.waitUntil(self.clients.claim());
+  event.waitUntil(Promise.all([
+    self.registration.navigationPreload ? self.registration.navigationPreload.enable() : null,
+    self.clients.claim(),
+  ]));
 });
+
+// A response is written again only when the file has changed since it was kept: the
+// server's Last-Modified tells, and most loads then write nothing.
+function keep(request, response) {
+  return caches.open(KEPT).then(function (cache) {
+    return cache.match(request).then(function (kept) {
+      const modified = response.headers.get('Last-Modified');
+      if (kept && modified && kept.headers.get('Last-Modified') === modified) return;
+      return cache.put(request, response);
+    });
+  });
+}
 
 self.addEventListener('fetch', function (event) {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  event.respondWith(fetch(request).then(function (response) {
-    if (response.ok) {
-      const copy = response.clone();
-      caches.open(KEPT).then(function (cache) { cache.put(request, copy); });
-    }
+  const fromNetwork = Promise.resolve(event.preloadResponse).then(function (preloaded) {
+    return preloaded || fetch(request);
+  });
+  event.respondWith(fromNetwork.then(function (response) {
+    if (response.ok) event.waitUntil(keep(request, response.clone()));
     return response;
   }, function () {
     // Any page address (?program=..., &moves=...) is the one page.
