@@ -1,12 +1,10 @@
 // offline.js -- the service worker that keeps the site, so that the page opens without a server
 //
-// Network first, so that a rebuilt site is never hidden behind an old copy; whatever came
-// over the network is kept, and served when the network fails. The page itself keeps its
-// own files and its program's once the puzzle is on screen (the worker controls a page
-// only from its second load on).
+// Network first, so that a rebuilt site is never hidden behind an old copy, and the
+// kept copy only when the network fails. The worker only reads: the page keeps its own
+// files and its program's (the worker controls a page only from its second load on), and
+// writing nothing here keeps every load as fast as without a worker.
 'use strict';
-
-const KEPT = 'korvex-site';
 
 self.addEventListener('install', function () {
   self.skipWaiting();
@@ -20,31 +18,34 @@ self.addEventListener('activate', function (event) {
   ]));
 });
 
-// A response is written again only when the file has changed since it was kept: the
-// server's Last-Modified tells, and most loads then write nothing.
-function keep(request, response) {
-  return caches.open(KEPT).then(function (cache) {
-    return cache.match(request).then(function (kept) {
-      const modified = response.headers.get('Last-Modified');
-      if (kept && modified && kept.headers.get('Last-Modified') === modified) return;
-      return cache.put(request, response);
-    });
+// When the page itself has just come over the network, its other files are left to the
+// browser alone: a request the worker does not take costs next to nothing, one it takes
+// costs a round through the worker. After a page from the kept copy, the worker takes
+// them all.
+const TRUST_NETWORK_FOR = 30000;
+let networkUpAt = -Infinity;
+
+function fromKept(request) {
+  // Any page address (?program=..., &moves=...) is the one page.
+  return caches.match(request, { ignoreSearch: true }).then(function (kept) {
+    return kept || caches.match('index.html');
   });
 }
 
 self.addEventListener('fetch', function (event) {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== location.origin) return;
-  const fromNetwork = Promise.resolve(event.preloadResponse).then(function (preloaded) {
-    return preloaded || fetch(request);
-  });
-  event.respondWith(fromNetwork.then(function (response) {
-    if (response.ok) event.waitUntil(keep(request, response.clone()));
-    return response;
-  }, function () {
-    // Any page address (?program=..., &moves=...) is the one page.
-    return caches.match(request, { ignoreSearch: true }).then(function (kept) {
-      return kept || caches.match('index.html');
-    });
-  }));
+  if (request.mode === 'navigate') {
+    event.respondWith(Promise.resolve(event.preloadResponse).then(function (preloaded) {
+      return preloaded || fetch(request);
+    }).then(function (response) {
+      networkUpAt = Date.now();
+      return response;
+    }, function () {
+      networkUpAt = -Infinity;
+      return fromKept(request);
+    }));
+  } else if (Date.now() - networkUpAt > TRUST_NETWORK_FOR) {
+    event.respondWith(fetch(request).catch(function () { return fromKept(request); }));
+  }
 });
