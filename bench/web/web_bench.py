@@ -159,7 +159,7 @@ def step_cost(results, native_dir, wasm_dir):
                                                  wasm_ns / native_ns))
 
 
-MEMORY_SECONDS = 60
+MEMORY_SECONDS = 150  # long enough to pass the page's bound on the kept output
 RESTARTS = 30
 
 
@@ -190,9 +190,13 @@ def memory(browser, site_address):
     for i in range(MEMORY_SECONDS // 15):
         time.sleep(15)
         samples.append(heap_bytes(driver))
-    print("  after 0 s %.2f MB; every 15 s: %s; growth %.2f MB a minute" % (
-        start / 1e6, " ".join("%.2f" % (s / 1e6) for s in samples),
-        (samples[-1] - start) / 1e6 * 60 / MEMORY_SECONDS))
+    kept = page.js("return window.korvex.stdout().length")
+    dropped = page.js("return window.korvex.stdoutDropped || 0")
+    last_minute = samples[-1] - samples[-5]
+    print("  after 0 s %.2f MB; every 15 s: %s MB" % (
+        start / 1e6, " ".join("%.2f" % (s / 1e6) for s in samples)))
+    print("  peak %.2f MB; over the last minute %+.2f MB; output kept %d characters, left out %d"
+          % (max(samples) / 1e6, last_minute / 1e6, kept, dropped))
     page = PageSession(browser, site_address, PROGRAMS[0])
     counts, heaps = [listeners(driver)], [heap_bytes(driver)]
     for run in range(RESTARTS):
