@@ -32,14 +32,22 @@ inline void FlushPrintedOutput() {
     std::fflush(stdout);
 }
 
-// The two ends that the browser build does its own way (ground/platform_web.h): there the
-// page's loop has to stop and hear the status, and the C library's 32-bit time_t would
-// give wrong dates after 2038.
+// What a move function tells whoever keeps a record of the moves: the page in the
+// browser keeps a move log and says why a revolve did not start; on the desktop no one
+// listens and the call is empty.
+enum class MoveNote { TurnUpper, TurnBottom, Revolve, RevolveRefused };
+
+// What the browser build does its own way (ground/platform_web.h): there the page's loop
+// has to stop and hear the status, the C library's 32-bit time_t would give wrong dates
+// after 2038, and the page listens to the moves.
 #if defined(__EMSCRIPTEN__)
 #include "ground/platform_web.h"
 #else
 #include <cstdint>
 #include <cstdlib>
+
+// A move has started (or a revolve was refused); `degrees` is the turn asked for.
+inline void NoteMove(MoveNote /*note*/, int /*degrees*/) {}
 
 // Ends the program at once with `status`.
 [[noreturn]] inline void EndProgram(int status) { std::exit(status); }

@@ -1,4 +1,5 @@
-// platform_web.h -- the browser's forms of EndProgram and ReadLocalNow (see ground/platform.h)
+// platform_web.h -- the browser's forms of EndProgram, ReadLocalNow and NoteMove (see
+// ground/platform.h)
 #pragma once
 
 #include <cstdio>
@@ -41,4 +42,14 @@ inline bool ReadLocalNow(std::tm& local) {
     local.tm_min = fields[5];
     local.tm_sec = fields[6];
     return true;
+}
+
+// Hands the note to the page (its korvexMove option) when it listens: the page's move
+// log, undo and status line learn of every move that starts, whoever started it.
+inline void NoteMove(MoveNote note, int degrees) {
+    EM_ASM(
+        {
+            if (Module.korvexMove) Module.korvexMove($0, $1);
+        },
+        static_cast<int>(note), degrees);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "ground/globals.h"
+#include "ground/platform.h"
 #include "model/cube_block.h"
 #include "model/num_lists.h"
 #include "moves/revolve.h"
@@ -194,8 +195,10 @@ void DoActionCubeRevolve() {
         std::printf("\n");
     }
     if (!CanRevolveCube()) {
+        NoteMove(MoveNote::RevolveRefused, 180);
         return; // the snapping stays
     }
+    NoteMove(MoveNote::Revolve, 180);
     StartRevolvingBlocks();
     // The lists of the position before the revolve: no Level or slot has changed yet.
     NumLists Math;

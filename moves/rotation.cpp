@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "ground/globals.h"
+#include "ground/platform.h"
 #include "model/cube_block.h"
 #include "moves/rotation.h"
 
@@ -12,10 +13,11 @@ namespace {
 bool IsWholeSlotTurn(int degrees) { return degrees % 30 == 0 && degrees >= -360 && degrees <= 360; }
 
 template <typename InLayer>
-void RotateLayer(const char* name, int degrees, InLayer inLayer) {
+void RotateLayer(const char* name, MoveNote note, int degrees, InLayer inLayer) {
     if (IsCubeMoving() || !IsWholeSlotTurn(degrees)) {
         return;
     }
+    NoteMove(note, degrees);
     if (DebugPrint) {
         std::printf("%s %d\n", name, degrees);
     }
@@ -42,12 +44,12 @@ void PrintBlockName(const CubeBlock& block, const char* question) {
 } // namespace
 
 void DoActionCubeRotateUp(int degrees) {
-    RotateLayer("DoActionCubeRotateUp", degrees,
+    RotateLayer("DoActionCubeRotateUp", MoveNote::TurnUpper, degrees,
                 [](const CubeBlock& block) { return block.IsUpperLevel(); });
 }
 
 void DoActionCubeRotateBottom(int degrees) {
-    RotateLayer("DoActionCubeRotateBottom", degrees,
+    RotateLayer("DoActionCubeRotateBottom", MoveNote::TurnBottom, degrees,
                 [](const CubeBlock& block) { return block.IsBottomLevel(); });
 }
 

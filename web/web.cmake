@@ -14,13 +14,32 @@ add_library(OpenGL::GLU INTERFACE IMPORTED GLOBAL)
 add_library(GLUT::GLUT INTERFACE IMPORTED GLOBAL)
 target_link_options(GLUT::GLUT INTERFACE "SHELL:-s LEGACY_GL_EMULATION=1")
 
+# Small rather than fast: the first visit loads the whole program, and a frame step costs
+# little either way. Neither level changes a result: no fast-math, no contraction, and the
+# transcript test compares every printed figure with the desktop's.
+string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
+# The page's script, the programs' scripts and the page's style are shipped minified.
+# terser comes from Debian (scripts/setup web); Debian's node modules are found through
+# NODE_PATH.
+find_program(KORVEX_TERSER terser)
+if(NOT KORVEX_TERSER)
+  message(WARNING "terser not found: the site's scripts are left as they are, and larger "
+                  "(install the Debian package terser)")
+endif()
+set(KORVEX_NODE_PATH /usr/share/nodejs)
+
 set(KORVEX_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 # The site: the page and both programs, and nothing else, so that the folder can be served
 # or copied as it is.
 set(KORVEX_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder of the built page")
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KORVEX_WEB_SITE_DIR})
 
-# Per program: the page's key entry, one factory function per program (createVantrel,
+# The programs the page can start: name, factory function, a few words on its colours.
+# The page's switch and its check of ?program= are made from this list alone.
+set(KORVEX_WEB_PROGRAMS "vantrel|createVantrel|amber sides" "vantrel-b|createVantrelB|four side colours")
+
+# Per program: the page's way in, one factory function per program (createVantrel,
 # createVantrelB) so that the page can start either, and again after Esc.
 function(korvex_finish_web_program name factory)
   target_sources(${name} PRIVATE ${KORVEX_WEB_DIR}/key_entry.cpp
@@ -29,24 +48,82 @@ function(korvex_finish_web_program name factory)
   target_link_options(${name} PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
-    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_KorvexPosition,_KorvexIsMoving"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_PageBlockAt,_KorvexPosition,_KorvexIsMoving"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString"
-    "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js")
+    "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js"
+    "-Oz" "SHELL:-s MALLOC=emmalloc")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KORVEX_WEB_DIR}/stdout_bytes.js)
+  if(KORVEX_TERSER)
+    # Local names shortened and dead code dropped; the factory's own name stays.
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
+              ${KORVEX_TERSER} $<TARGET_FILE:${name}> --compress --mangle --ecma 2017
+              -o $<TARGET_FILE:${name}>
+      VERBATIM)
+  endif()
+endfunction()
+
+# A CMake list of a|b|c entries as a JavaScript array of objects with the given fields.
+function(korvex_js_table out fields)
+  set(rows "")
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "|" ";" values "${entry}")
+    set(row "")
+    set(i 0)
+    foreach(field IN LISTS fields)
+      list(GET values ${i} value)
+      string(APPEND row "${field}:'${value}',")
+      math(EXPR i "${i} + 1")
+    endforeach()
+    string(APPEND rows "{${row}},")
+  endforeach()
+  set(${out} "[${rows}]" PARENT_SCOPE)
 endfunction()
 
 function(korvex_finish_web)
-  korvex_finish_web_program(vantrel createVantrel)
-  korvex_finish_web_program(vantrel-b createVantrelB)
+  foreach(entry IN LISTS KORVEX_WEB_PROGRAMS)
+    string(REPLACE "|" ";" values "${entry}")
+    list(GET values 0 name)
+    list(GET values 1 factory)
+    korvex_finish_web_program(${name} ${factory})
+  endforeach()
+  korvex_js_table(KORVEX_PAGE_PROGRAMS "name;factory;note" ${KORVEX_WEB_PROGRAMS})
+  # The key buttons come from the key table (cmake/key_table.cmake: KORVEX_KEY_BUTTONS_JSON).
   # The page beside the programs: the whole folder is the site, nothing is fetched from
-  # elsewhere.
-  # The page's style and script go into index.html itself: the first frame waits for no
-  # further request.
+  # elsewhere. The page's style and script go into index.html itself: the first frame
+  # waits for no further request.
   file(READ ${KORVEX_WEB_DIR}/page/korvex_page.css KORVEX_PAGE_CSS)
-  file(READ ${KORVEX_WEB_DIR}/page/korvex_page.js KORVEX_PAGE_JS)
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-               ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js)
+  # Comments and runs of blanks out of the style; nothing in it quotes either.
+  string(REGEX REPLACE "/\\*[^*]*\\*+([^/*][^*]*\\*+)*/" "" KORVEX_PAGE_CSS "${KORVEX_PAGE_CSS}")
+  string(REGEX REPLACE "[ \n]+" " " KORVEX_PAGE_CSS "${KORVEX_PAGE_CSS}")
+  string(REGEX REPLACE " ?([{};,>]) ?" "\\1" KORVEX_PAGE_CSS "${KORVEX_PAGE_CSS}")
+  if(KORVEX_TERSER)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
+              ${KORVEX_TERSER} ${KORVEX_WEB_DIR}/page/korvex_page.js --compress --mangle
+              --toplevel --ecma 2017
+      OUTPUT_VARIABLE KORVEX_PAGE_JS RESULT_VARIABLE minified)
+    if(NOT minified EQUAL 0)
+      message(FATAL_ERROR "terser failed on korvex_page.js")
+    endif()
+  else()
+    file(READ ${KORVEX_WEB_DIR}/page/korvex_page.js KORVEX_PAGE_JS)
+  endif()
+  set(page_sources ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js
+      ${KORVEX_WEB_DIR}/page/offline.js ${KORVEX_WEB_DIR}/page/manifest.webmanifest)
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_sources})
   configure_file(${KORVEX_WEB_DIR}/page/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
+  # Offline and installable: the worker that keeps the site, the manifest and its icons.
+  list(GET KORVEX_WEB_PROGRAMS 0 first)
+  string(REPLACE "|" ";" first "${first}")
+  list(GET first 0 KORVEX_PAGE_ICON)
+  configure_file(${KORVEX_WEB_DIR}/page/offline.js ${KORVEX_WEB_SITE_DIR}/offline.js COPYONLY)
+  configure_file(${KORVEX_WEB_DIR}/page/manifest.webmanifest
+                 ${KORVEX_WEB_SITE_DIR}/manifest.webmanifest @ONLY)
+  foreach(size 48 128 256)
+    configure_file(${KORVEX_WEB_DIR}/../packaging/icons/${size}/${KORVEX_PAGE_ICON}.png
+                   ${KORVEX_WEB_SITE_DIR}/icon-${size}.png COPYONLY)
+  endforeach()
   korvex_finish_web_solver()
 endfunction()
 

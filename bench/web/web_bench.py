@@ -4,11 +4,13 @@
     web_bench.py --site build-web --floor build-web-bench --native build-web-bench-native
 
 1. per program: .wasm and .js, raw and gzip -9;
+   and what the first visit for one program loads, together;
 2. load to first frame in headless Chromium: the program's page against the minimal GLUT
    page of the same 88 faces (bench/web/floor_page.cpp), median of several fresh loads;
 3. frame steps per shown frame over 300 animation frames, with the histogram per frame;
 4. the cost of one frame step: in the page (GL emulation and WebGL included), and the logic
-   alone natively and as wasm under node (bench/web/step_timing.cpp).
+   alone natively and as wasm under node (bench/web/step_timing.cpp);
+5. memory: the JS heap over a minute of traces, and listeners and heap over restarts.
 """
 
 import argparse
@@ -17,6 +19,7 @@ import os
 import statistics
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -31,8 +34,15 @@ PROGRAMS = ["vantrel", "vantrel-b"]
 LOADS = 15
 
 
+# What the first visit to the page of one program loads, icons aside: the page with its
+# style and script inside, the program, and (where the site has them) the offline worker
+# and the manifest.
+FIRST_VISIT = ["index.html", "%s.js", "%s.wasm", "offline.js", "manifest.webmanifest"]
+FIRST_VISIT_GOAL = 64 * 1024
+
+
 def sizes(site):
-    print("Size of each program (goal: .wasm + .js at most 64 KB gzip together)")
+    print("Size of each program")
     print("  %-10s %10s %10s %10s %10s %12s" % ("program", ".wasm", ".wasm gz", ".js", ".js gz",
                                                "together gz"))
     for program in PROGRAMS:
@@ -43,6 +53,20 @@ def sizes(site):
             row += [len(data), len(gzip.compress(data, 9))]
         print("  %-10s %10d %10d %10d %10d %9.1f KB" % (program, row[0], row[1], row[2], row[3],
                                                          (row[1] + row[3]) / 1024))
+    print("\nFirst visit for one program, icons aside, gzip -9 (goal: at most %d bytes)"
+          % FIRST_VISIT_GOAL)
+    for program in PROGRAMS:
+        parts, total = [], 0
+        for pattern in FIRST_VISIT:
+            name = pattern % program if "%s" in pattern else pattern
+            path = os.path.join(site, name)
+            if not os.path.exists(path):
+                continue
+            with open(path, "rb") as f:
+                packed = len(gzip.compress(f.read(), 9))
+            parts.append("%s %d" % (name, packed))
+            total += packed
+        print("  %-10s %7d bytes (%s)" % (program, total, ", ".join(parts)))
 
 
 def first_frame(driver, url, expression):
@@ -135,6 +159,62 @@ def step_cost(results, native_dir, wasm_dir):
                                                  wasm_ns / native_ns))
 
 
+MEMORY_SECONDS = 150  # long enough to pass the page's bound on the kept output
+RESTARTS = 30
+
+
+def heap_bytes(driver):
+    driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+    return driver.execute_cdp_cmd("Runtime.getHeapUsage", {})["usedSize"]
+
+
+def listeners(driver):
+    count = 0
+    for expression in ("window", "document"):
+        target = driver.execute_cdp_cmd("Runtime.evaluate", {"expression": expression})
+        count += len(driver.execute_cdp_cmd("DOMDebugger.getEventListeners", {
+            "objectId": target["result"]["objectId"]})["listeners"])
+    return count
+
+
+def memory(browser, site_address):
+    """The JS heap (after a collection) over a minute of random play at the top speed with
+    traces on, and the listeners on window and document and the heap over restarts."""
+    print("\nMemory, %s: JS heap after garbage collection, with traces on at the top speed"
+          % PROGRAMS[0])
+    driver = browser.driver
+    page = PageSession(browser, site_address, PROGRAMS[0])
+    page.keys("s", "j", "p", "m", "l", "a")
+    start = heap_bytes(driver)
+    samples = []
+    for i in range(MEMORY_SECONDS // 15):
+        time.sleep(15)
+        samples.append(heap_bytes(driver))
+    kept = page.js("return window.korvex.stdout().length")
+    dropped = page.js("return window.korvex.stdoutDropped || 0")
+    last_minute = samples[-1] - samples[-5]
+    print("  after 0 s %.2f MB; every 15 s: %s MB" % (
+        start / 1e6, " ".join("%.2f" % (s / 1e6) for s in samples)))
+    print("  peak %.2f MB; over the last minute %+.2f MB; output kept %d characters, left out %d"
+          % (max(samples) / 1e6, last_minute / 1e6, kept, dropped))
+    page = PageSession(browser, site_address, PROGRAMS[0])
+    counts, heaps = [listeners(driver)], [heap_bytes(driver)]
+    for run in range(RESTARTS):
+        page.keys("Escape")
+        wait_until("the end of the run", lambda: page.exit_status() == 0)
+        page.js("window.korvex.firstFrameAt = null;"
+                " document.getElementById('restart').click()")
+        wait_until("the next run's first frame",
+                   lambda: page.js("return window.korvex.firstFrameAt !== null"), timeout=60)
+        if run + 1 in (1, 10, RESTARTS):
+            counts.append(listeners(driver))
+            heaps.append(heap_bytes(driver))
+    print("  listeners on window and document at load, after 1, 10 and %d restarts: %s"
+          % (RESTARTS, " ".join(str(c) for c in counts)))
+    print("  JS heap at load, after 1, 10 and %d restarts: %s MB" % (
+        RESTARTS, " ".join("%.2f" % (h / 1e6) for h in heaps)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -150,6 +230,7 @@ def main():
             print("\n(headless Chromium %s, software WebGL)" % browser.version())
             load_times(browser, site_address, floor_address)
             results = steps_per_frame(browser, site_address)
+            memory(browser, site_address)
     finally:
         for server in (site_server, floor_server):
             server.shutdown()

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Takes the README's picture of the page: vantrel-b with messages on, in the random play.
+"""Takes the README's pictures of the page: vantrel-b with messages on, in the random play,
+at a desktop's 1280x800 and at a phone's 390x844 with touch.
 
-    page_screenshot.py --site build-web --out docs/web.png
+    page_screenshot.py --site build-web --out docs/web.png --phone-out docs/web-phone.png
 """
 
 import argparse
@@ -16,22 +17,35 @@ from korvex_browser import Browser, PageSession  # noqa: E402
 from serve import serve_folder  # noqa: E402
 
 
+def take(address, out, width, height, touch):
+    with Browser(width=width, height=height) as browser:
+        driver = browser.driver
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 1, "mobile": touch})
+        if touch:
+            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                   {"enabled": True, "maxTouchPoints": 1})
+        page = PageSession(browser, address, "vantrel-b")
+        page.keys("s", "j", "l", "x", "a")  # the script off, messages on, random play
+        page.wait_text("Action: Randome Seed 0 Count 16\n")
+        page.save_page(out)
+    print("page_screenshot: wrote %s (%dx%d)" % (out, width, height))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
-    parser.add_argument("--out", required=True)
+    parser.add_argument("--out", required=True, help="the desktop's picture")
+    parser.add_argument("--phone-out", help="the phone's picture")
     args = parser.parse_args()
     server, address = serve_folder(args.site)
     try:
-        with Browser(width=1600, height=1050) as browser:
-            page = PageSession(browser, address, "vantrel-b")
-            page.keys("s", "j", "l", "x", "a")  # the script off, messages on, random play
-            page.wait_text("Action: Randome Seed 0 Count 16\n")
-            page.save_page(args.out)
+        take(address, args.out, 1280, 800, False)
+        if args.phone_out:
+            take(address, args.phone_out, 390, 844, True)
     finally:
         server.shutdown()
         server.server_close()
-    print("page_screenshot: wrote %s" % args.out)
 
 
 if __name__ == "__main__":

@@ -24,6 +24,7 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "display"))
 sys.path.insert(0, os.path.join(ROOT, "web"))
 
+import page_cases  # noqa: E402
 from korvex_browser import Browser, PageSession  # noqa: E402
 from korvex_display import DisplayTestError, Session, fail, wait_until  # noqa: E402
 from serve import serve_folder  # noqa: E402
@@ -464,6 +465,7 @@ CASES = {
     "stamp": case_stamp_2040,
     "transcript": case_transcript,
 }
+CASES.update(page_cases.CASES)  # the page around the program
 
 
 def main():

@@ -1,33 +1,115 @@
-// korvex_page.js -- starts one of the two programs on the canvas, shows its standard output
-// live, and hands it the keys typed and the buttons pressed.
+// korvex_page.js -- starts one of the programs on the canvas, shows its standard output,
+// hands it the keys typed and the buttons pressed, and keeps a log of its moves.
 //
-// For automation and for pages that embed this one: window.korvex = { stdout(), exitStatus,
-// press(key) }. stdout() is everything the program has printed so far, byte for byte;
-// exitStatus is null while it runs and its status once it has ended (Esc gives 0); press()
-// takes what event.key would be ("a", "!", "Escape") and acts exactly as that key.
+// For automation and for pages that embed this one, window.korvex is a plain object that
+// other code may add functions to:
+//   stdout()        what the program has printed, byte for byte; once that passes
+//                   consoleLimit characters only the latest consoleLimit of them
+//                   (stdoutDropped counts the characters left out)
+//   exitStatus      null while the program runs, its status once it has ended (Esc: 0)
+//   press(key)      acts exactly as the key event.key names ("a", "!", "Escape")
+//   moveLog()       the moves since the last reset, in the (u,d) and / notation
+//   undo(), redo()  take back the last move or play it again, at rest; true if done
+//   shareAddress()  the full address of the page with this program and these moves
 'use strict';
 
 (function () {
-  // The factory function that each program's script defines.
-  const FACTORIES = { 'vantrel': 'createVantrel', 'vantrel-b': 'createVantrelB' };
-  // Lines kept on screen; the whole text stays available to stdout() and the download.
-  const SHOWN_LINES = 2000;
+  const PROGRAMS = window.korvexPrograms;
+  const KEYS = window.korvexKeys;
+  const SHOWN_LINES = 2000; // lines kept on screen
   const ESCAPE = 27;
+  const MOVE_KEYS = '12345';
+  // PageState bits (web/key_entry.cpp).
+  const SCRIPT = 1, AUTO = 2, DEMO = 4, MOVING = 8;
+  const SHAPES = ['no shape', 'Square', 'Star', 'Eye'];
+  // MoveNote (ground/platform.h): which key's move a note is, by degrees.
+  const TURN_UPPER = 0, TURN_BOTTOM = 1, REVOLVE = 2, REVOLVE_REFUSED = 3;
+  const INVERSE = { 1: 2, 2: 1, 3: 3, 4: 5, 5: 4 };
 
-  // index.html has chosen the program (?program=vantrel-b, else vantrel) and is loading it.
   const programName = window.korvexProgram;
+  const program = PROGRAMS.filter(function (p) { return p.name === programName; })[0];
+  const $ = function (id) { return document.getElementById(id); };
+  const consoleView = $('console');
+  const consoleNote = $('console-note');
 
-  const statusLine = document.getElementById('status');
-  const consoleView = document.getElementById('console');
-  const consoleNote = document.getElementById('console-note');
-  const endedPanel = document.getElementById('ended');
-  const endedText = document.getElementById('ended-text');
+  // Every listener the page itself adds goes through here; what the program's runtime
+  // adds to window and document later is recorded so that a restart can take it away.
+  const addListener = EventTarget.prototype.addEventListener;
+  function listen(target, type, handler, options) {
+    addListener.call(target, type, handler, options);
+  }
+  let runListeners = [];
+  function recordListeners(target) {
+    target.addEventListener = function (type, handler, options) {
+      runListeners.push([target, type, handler, options]);
+      addListener.call(target, type, handler, options);
+    };
+  }
+  function dropRunListeners() {
+    for (const [target, type, handler, options] of runListeners) {
+      target.removeEventListener(type, handler, options);
+    }
+    runListeners = [];
+  }
 
-  // --- standard output: every chunk kept, shown in batches once per animation frame ----
+  // --- the tables: programs and keys ----------------------------------------------------
+  for (const p of PROGRAMS) {
+    const link = document.createElement('a');
+    link.href = '?program=' + p.name;
+    link.dataset.program = p.name;
+    link.append(p.name + ' ');
+    const note = document.createElement('small');
+    note.textContent = p.note;
+    link.append(note);
+    if (p.name === programName) link.setAttribute('aria-current', 'page');
+    $('programs').append(link);
+  }
+
+  function keyButton(entry) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.dataset.key = entry.key;
+    button.textContent = entry.key === 'Escape' ? 'Esc' : entry.key;
+    button.setAttribute('aria-label', (entry.key === 'Escape' ? 'Esc' : entry.key) + ': ' +
+                        entry.label);
+    return button;
+  }
+  {
+    const groups = new Map();
+    for (const entry of KEYS) {
+      if (entry.group === 'Manual Operations') { // beside the moves, in the pad
+        const button = keyButton(entry);
+        const label = document.createElement('small');
+        label.textContent = ' ' + entry.label;
+        button.append(label);
+        $('pad-more').append(button);
+        continue;
+      }
+      if (!groups.has(entry.group)) {
+        const group = document.createElement('div');
+        group.className = 'group';
+        const heading = document.createElement('h3');
+        heading.textContent = entry.group;
+        group.append(heading);
+        groups.set(entry.group, group);
+        $('key-groups').append(group);
+      }
+      const key = document.createElement('span');
+      key.className = 'key';
+      const label = document.createElement('span');
+      label.textContent = entry.label;
+      label.setAttribute('aria-hidden', 'true');
+      key.append(keyButton(entry), label);
+      groups.get(entry.group).append(key);
+    }
+  }
+
+  // --- standard output: a bounded tail kept, shown in batches once per animation frame --
   // On screen, each batch of complete lines is a block of its own, so that a new batch lays
   // out only itself and the oldest blocks can go; a line not yet ended waits in its own
   // element at the bottom.
-  let chunks = [];      // everything printed in this run, as the program wrote it
+  let chunks = [];      // the latest output, as the program wrote it
+  let keptLength = 0;   // characters in chunks
   let unshown = [];     // chunks not yet on screen
   let partial = '';     // the text after the last line end
   let shownLines = 0;   // complete lines in the blocks on screen
@@ -45,7 +127,22 @@
   function receiveStdout(bytes) {
     const text = latin1(bytes);
     chunks.push(text);
+    keptLength += text.length;
     unshown.push(text);
+    if (keptLength > hook.consoleLimit) dropOldOutput();
+  }
+
+  // Once more than consoleLimit characters are kept, the oldest go in one step, down to
+  // three quarters of the limit: one join now and then instead of work on every chunk,
+  // and the kept text is one string that holds nothing older.
+  function dropOldOutput() {
+    const all = chunks.join('');
+    const keep = Math.floor(hook.consoleLimit * 3 / 4);
+    chunks = [all.slice(all.length - keep)];
+    hook.stdoutDropped += all.length - keep;
+    keptLength = keep;
+    // Chunks not yet shown are only ever the latest ones: the kept tail holds them.
+    if (unshown.join('').length > keep) unshown = chunks.slice();
   }
 
   function countLines(text) {
@@ -98,42 +195,61 @@
 
   function clearConsole() {
     chunks = [];
+    keptLength = 0;
     unshown = [];
     partial = '';
     shownLines = 0;
     linesTotal = 0;
+    hook.stdoutDropped = 0;
     consoleView.textContent = '';
     partialView.textContent = '';
     consoleView.appendChild(partialView);
     consoleNote.textContent = '';
   }
 
-  document.getElementById('download').addEventListener('click', function () {
-    const blob = new Blob([chunks.join('')], { type: 'text/plain' });
+  function download(text, name) {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = programName + '-stdout.txt';
+    link.href = URL.createObjectURL(new Blob([text], { type: 'text/plain' }));
+    link.download = name;
     document.body.appendChild(link);
     link.click();
     link.remove();
     setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+  }
+
+  // The whole text while it is all kept; once the oldest output has gone, a file named
+  // as a tail that says so in its first line.
+  listen($('download'), 'click', function () {
+    const text = chunks.join('');
+    if (hook.stdoutDropped > 0) {
+      download('[Korvex: only the last ' + text.length + ' characters of the output; the first ' +
+               hook.stdoutDropped + ' were not kept]\n' + text, programName + '-stdout-tail.txt');
+    } else {
+      download(text, programName + '-stdout.txt');
+    }
     focusCanvas();
   });
 
   // --- the program ------------------------------------------------------------------------
   let instance = null;   // the running program's module, null before it has started
-  let canvas = document.getElementById('canvas');
+  let canvas = $('canvas');
 
-  const hook = {
+  const hook = window.korvex = {
     stdout: function () { return chunks.join(''); },
+    stdoutDropped: 0,
+    consoleLimit: 4 * 1024 * 1024,
     exitStatus: null,
     press: press,
-    // Not part of the promise above: counts that the benchmark reads.
+    moveLog: function () { return notation(moves); },
+    undo: undo,
+    redo: redo,
+    shareAddress: shareAddress,
+    // Not part of the promise above: counts that the benchmark and the tests read.
     frameSteps: 0,
     stepMilliseconds: 0,
     firstFrameAt: null,
+    state: function () { return lastState; },
   };
-  window.korvex = hook;
 
   function focusCanvas() { canvas.focus({ preventScroll: true }); }
 
@@ -146,40 +262,353 @@
     return null;
   }
 
-  function press(key) {
-    const code = keyCode(key);
-    if (code === null || instance === null || hook.exitStatus !== null) return;
+  // Calls into the program; Esc ends the runtime by throwing its exit status through.
+  function call(name) {
+    if (instance === null || hook.exitStatus !== null) return;
+    const args = Array.prototype.slice.call(arguments, 1);
     try {
-      instance._PressKey(code);
+      return instance[name].apply(null, args);
     } catch (e) {
-      // Esc ends the runtime by throwing its exit status through the call.
       if (!(e && e.name === 'ExitStatus')) throw e;
     }
   }
 
+  function press(key) {
+    const code = keyCode(key);
+    if (code === null || instance === null || hook.exitStatus !== null) return;
+    if (MOVE_KEYS.includes(key) && (call('_PageState') & MOVING)) {
+      setNote('Key ' + key + ' did nothing: a move was under way.');
+    }
+    call('_PressKey', code);
+    if (key === 'i') startLog();
+    if (key === 's') linkQueue = [];
+    updateStatus();
+  }
+
+  // --- moves: the log, undo and redo --------------------------------------------------------
+  let moves = [];       // key codes 1..5 of the moves since the last reset
+  let undone = [];      // moves taken back, the latest last
+  let replaying = null; // 'undo' or 'redo' while the page plays one itself
+  let linkQueue = [];   // moves of a shared link still to play
+
+  function startLog() {
+    moves = [];
+    undone = [];
+    showLog();
+  }
+
+  function moveStarted(note, degrees) {
+    if (note === REVOLVE_REFUSED) {
+      setNote('The revolve did not start: a block lies across the cut.');
+      if (linkQueue.length) linkFailed('the position refuses a revolve');
+      return;
+    }
+    const key = note === REVOLVE ? 3 :
+        note === TURN_UPPER ? (degrees > 0 ? 1 : 2) : (degrees > 0 ? 4 : 5);
+    if (replaying === 'undo') {
+      moves.pop();
+    } else {
+      moves.push(key);
+      if (replaying !== 'redo') undone = [];
+    }
+    setNote('');
+    showLog();
+  }
+
+  // Twelfth-turns reduced to -5..6.
+  function reduce(n) {
+    const r = ((n % 12) + 12) % 12;
+    return r > 6 ? r - 12 : r;
+  }
+
+  function notation(list) {
+    let text = '';
+    let u = 0, d = 0;
+    const pair = function () {
+      if (reduce(u) !== 0 || reduce(d) !== 0) text += '(' + reduce(u) + ',' + reduce(d) + ')';
+      u = d = 0;
+    };
+    for (const key of list) {
+      if (key === 1) u--;
+      else if (key === 2) u++;
+      else if (key === 4) d++;
+      else if (key === 5) d--;
+      else { pair(); text += '/'; }
+    }
+    pair();
+    return text;
+  }
+
+  function showLog() {
+    $('move-log').textContent = notation(moves) || '(no moves since the reset)';
+    updateHistoryButtons();
+  }
+
+  function atRest() {
+    return instance !== null && hook.exitStatus === null && linkQueue.length === 0 &&
+        !(call('_PageState') & (MOVING | SCRIPT | AUTO | DEMO));
+  }
+
+  // Undo and redo wait for rest; the status line says why one did nothing.
+  function refusedAtWork(what) {
+    if (instance === null || hook.exitStatus !== null) return true;
+    if (atRest()) return false;
+    setNote(what + ' waits for rest: ' + (call('_PageState') & (SCRIPT | AUTO | DEMO) ?
+        'key s stops the script, the auto mode and the demo.' : 'a move is under way.'));
+    return true;
+  }
+
+  function undo() {
+    if (refusedAtWork('Undo') || moves.length === 0) return false;
+    undone.push(moves[moves.length - 1]);
+    replaying = 'undo';
+    try { call('_PageMove', INVERSE[moves[moves.length - 1]]); } finally { replaying = null; }
+    updateStatus();
+    return true;
+  }
+
+  function redo() {
+    if (refusedAtWork('Redo') || undone.length === 0) return false;
+    replaying = 'redo';
+    try { call('_PageMove', undone.pop()); } finally { replaying = null; }
+    updateStatus();
+    return true;
+  }
+
+  function updateHistoryButtons() {
+    const rest = atRest();
+    $('undo').disabled = !(rest && moves.length > 0);
+    $('redo').disabled = !(rest && undone.length > 0);
+  }
+
+  listen($('undo'), 'click', function () { undo(); focusCanvas(); });
+  listen($('redo'), 'click', function () { redo(); focusCanvas(); });
+  listen($('copy-log'), 'click', function () {
+    copyText(notation(moves), 'The moves are copied.');
+  });
+
+  function copyText(text, done) {
+    const note = $('share-note');
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).then(function () { note.textContent = done; },
+          function () { note.textContent = text; });
+    } else {
+      note.textContent = text;
+    }
+  }
+
+  // --- sharing a position ---------------------------------------------------------------
+  function shareAddress() {
+    return location.origin + location.pathname + '?program=' + encodeURIComponent(programName) +
+        '&moves=' + encodeURIComponent(notation(moves));
+  }
+  listen($('share'), 'click', function () {
+    const address = shareAddress();
+    $('share-note').textContent = address;
+    copyText(address, 'The address of this position is copied: ' + address);
+  });
+
+  // Tokens of the notation, blanks between them allowed: [{text, keys}] or {bad: token}.
+  function parseMoves(text) {
+    const tokens = [];
+    const pattern = /\s*(?:(\((-?\d{1,2}),(-?\d{1,2})\))|(\/)|(\S+))/y;
+    let match;
+    while (pattern.lastIndex < text.length && (match = pattern.exec(text)) !== null) {
+      if (match[5] !== undefined) {
+        const bad = match[5].match(/^(\([^)]*\)?|\/|[^(/]+)/)[0];
+        return { bad: bad };
+      }
+      if (match[4]) {
+        tokens.push({ text: '/', keys: [3] });
+      } else if (match[1]) {
+        const u = reduce(Number(match[2])), d = reduce(Number(match[3]));
+        const keys = [];
+        for (let i = 0; i < Math.abs(u); i++) keys.push(u > 0 ? 2 : 1);
+        for (let i = 0; i < Math.abs(d); i++) keys.push(d > 0 ? 4 : 5);
+        tokens.push({ text: match[1], keys: keys });
+      }
+    }
+    return { tokens: tokens };
+  }
+
+  // The layers as slots: the kind starting at each slot (1 wedge, 2 kite, 0 none), read
+  // from the program; the revolve is checked on this copy before anything is played.
+  function readLayers() {
+    const layers = [[], []];
+    for (let level = 0; level < 2; level++) {
+      for (let slot = 0; slot < 12; slot++) layers[level].push(call('_PageBlockAt', level, slot));
+    }
+    return layers;
+  }
+
+  // Turns lower every bearing of the layer by 30 degrees for keys 1 and 4.
+  function turnLayer(layer, step) {
+    const turned = [];
+    for (let slot = 0; slot < 12; slot++) turned[(slot + step + 12) % 12] = layer[slot];
+    return turned;
+  }
+
+  // False when a block lies across the cut; else the right halves change layers, mirrored.
+  function revolveLayers(layers) {
+    if (!layers[0][0] || !layers[0][6] || !layers[1][0] || !layers[1][6]) return false;
+    const next = [layers[0].slice(), layers[1].slice()];
+    for (let level = 0; level < 2; level++) {
+      for (let slot = 0; slot < 6; slot++) next[1 - level][slot] = 0;
+    }
+    for (let level = 0; level < 2; level++) {
+      for (let slot = 0; slot < 6; slot++) {
+        const kind = layers[level][slot];
+        if (kind) next[1 - level][6 - slot - kind] = kind;
+      }
+    }
+    return next;
+  }
+
+  // The link's moves, or the message that names what is wrong with them.
+  function checkLink(text, layers) {
+    const parsed = parseMoves(text);
+    if (parsed.bad !== undefined) return { error: 'an unknown token "' + parsed.bad + '"' };
+    const keys = [];
+    for (const token of parsed.tokens) {
+      for (const key of token.keys) {
+        if (key === 3) {
+          layers = revolveLayers(layers);
+          if (!layers) return { error: 'the revolve "/" after "' + notation(keys) +
+                                '" is refused: a block lies across the cut' };
+        } else {
+          const level = key < 3 ? 0 : 1;
+          layers[level] = turnLayer(layers[level], key === 1 || key === 4 ? -1 : 1);
+        }
+        keys.push(key);
+      }
+    }
+    return { keys: keys };
+  }
+
+  function showPageError(text) {
+    $('page-error').textContent = text;
+    $('page-error').hidden = false;
+  }
+
+  function linkFailed(why) {
+    linkQueue = [];
+    call('_PagePlayShared', 0);
+    showPageError('The shared link could not be played: ' + why + '.');
+  }
+
+  const sharedMoves = new URLSearchParams(location.search).get('moves');
+
+  // At the first frame: the link checked against the starting position, then played.
+  function playSharedLink() {
+    if (sharedMoves === null) return;
+    const checked = checkLink(sharedMoves, readLayers());
+    if (checked.error) {
+      showPageError('The shared link was not played: ' + checked.error + '.');
+      return;
+    }
+    call('_PagePlayShared', 1);
+    startLog();
+    linkQueue = checked.keys;
+  }
+
+  function playLinkStep() {
+    if (linkQueue.length === 0 || (call('_PageState') & MOVING)) return;
+    call('_PageMove', linkQueue.shift());
+    if (linkQueue.length === 0) call('_PagePlayShared', 0);
+  }
+
+  // --- the status line ------------------------------------------------------------------
+  let lastState = -1;
+  let noteText = '';
+
+  function setText(id, text) {
+    const element = $(id);
+    if (element.textContent !== text) element.textContent = text;
+  }
+
+  function setNote(text) {
+    noteText = text;
+    setText('status-note', text);
+  }
+
+  function updateStatus() {
+    if (instance === null || hook.exitStatus !== null) return;
+    const state = call('_PageState');
+    if (state === lastState) return;
+    lastState = state;
+    const running = [];
+    if (state & SCRIPT) running.push('the built-in script');
+    if (state & AUTO) running.push('the auto mode');
+    if (state & DEMO) running.push('the demo');
+    setText('status-run', linkQueue.length ? 'Playing the shared link.' :
+            running.length ? 'Running: ' + running.join(' and ') + '; key s stops ' +
+            (running.length > 1 ? 'them.' : 'it.') : programName + ' is at your keys.');
+    setText('status-move', state & MOVING ? 'A move is under way.' : 'At rest.');
+    setText('status-shapes', 'Upper layer: ' + SHAPES[(state >> 4) & 3] + '; bottom layer: ' +
+            SHAPES[(state >> 6) & 3] + '.');
+    updateHistoryButtons();
+  }
+
+  // --- orbit by drag ----------------------------------------------------------------------
+  // A press that moves less than a few pixels is a tap, not a drag.
+  const DRAG_START = 5;
+  const DEGREES_PER_PIXEL = 0.5;
+  let drag = null;
+
+  function attachDrag(target) {
+    listen(target, 'pointerdown', function (event) {
+      if (drag !== null || event.button > 0) return;
+      drag = { id: event.pointerId, x: event.clientX, y: event.clientY, moving: false };
+      target.setPointerCapture(event.pointerId);
+    });
+    listen(target, 'pointermove', function (event) {
+      if (drag === null || event.pointerId !== drag.id) return;
+      const dx = event.clientX - drag.x, dy = event.clientY - drag.y;
+      if (!drag.moving && Math.hypot(dx, dy) < DRAG_START) return;
+      drag.moving = true;
+      drag.x = event.clientX;
+      drag.y = event.clientY;
+      call('_PageOrbit', dx * DEGREES_PER_PIXEL, dy * DEGREES_PER_PIXEL);
+      event.preventDefault();
+    });
+    const end = function (event) {
+      if (drag !== null && event.pointerId === drag.id) drag = null;
+    };
+    listen(target, 'pointerup', end);
+    listen(target, 'pointercancel', end);
+  }
+
+  // --- starting, ending, starting again ---------------------------------------------------
   function ended(status) {
     hook.exitStatus = status;
-    statusLine.textContent = programName + ' has ended with status ' + status + '.';
-    endedText.textContent = 'The program has ended with status ' + status + '.';
-    endedPanel.hidden = false;
-    document.getElementById('restart').focus();
+    linkQueue = [];
+    setText('status-run', programName + ' has ended with status ' + status + '.');
+    setText('status-move', '');
+    $('ended-text').textContent = 'The program has ended with status ' + status + '.';
+    $('ended').hidden = false;
+    updateHistoryButtons();
+    $('restart').focus();
   }
 
   function start() {
     clearConsole();
+    startLog();
     hook.exitStatus = null;
     hook.frameSteps = 0;
     hook.stepMilliseconds = 0;
     hook.firstFrameAt = null;
-    endedPanel.hidden = true;
-    statusLine.textContent = 'Starting ' + programName + '…';
+    lastState = -1;
+    $('ended').hidden = true;
+    $('waiting').hidden = true;
+    setText('status-run', 'Starting ' + programName + '…');
     let stepStarted = 0;
-    window[FACTORIES[programName]]({
+    window[program.factory]({
       canvas: canvas,
       korvexStdout: receiveStdout,
+      korvexMove: moveStarted,
       printErr: function (text) { console.warn(text); },
       onExit: ended,
-      onAbort: function (what) { statusLine.textContent = programName + ' stopped: ' + what; },
+      onAbort: function (what) { setText('status-run', programName + ' stopped: ' + what); },
       preMainLoop: function () { stepStarted = performance.now(); },
       postMainLoop: function () {
         const now = performance.now();
@@ -187,35 +616,52 @@
         hook.frameSteps++;
         if (hook.firstFrameAt === null) {
           hook.firstFrameAt = now;
-          statusLine.textContent = programName + ' is running.';
+          startOffline();
         }
+        playLinkStep();
+        updateStatus();
       },
     }).then(function (module) {
       instance = module;
+      playSharedLink();
+      updateStatus();
     });
     focusCanvas();
   }
 
-  document.getElementById('restart').addEventListener('click', function () {
-    // A fresh canvas for a fresh GL context; the ended run's one is dropped with it.
-    const fresh = canvas.cloneNode(false);
-    canvas.replaceWith(fresh);
-    canvas = fresh;
+  listen($('restart'), 'click', function () {
+    // A fresh canvas for a fresh GL context; the ended run's one and everything its
+    // runtime hung on the window go with it.
+    const old = canvas;
+    const context = old.getContext('webgl') || old.getContext('experimental-webgl');
+    const lose = context && context.getExtension('WEBGL_lose_context');
+    if (lose) lose.loseContext();
+    dropRunListeners();
+    canvas = old.cloneNode(false);
+    old.replaceWith(canvas);
+    attachDrag(canvas);
     instance = null;
     start();
   });
+  listen($('start'), 'click', start);
 
-  // Keys by the character typed, wherever the focus is but in a form field; combinations
-  // with Ctrl, Alt or Meta are the browser's.
-  document.addEventListener('keydown', function (event) {
-    if (event.ctrlKey || event.altKey || event.metaKey) return;
+  // Keys by the character typed, wherever the focus is but in a form field; Ctrl+Z and
+  // Ctrl+Shift+Z are undo and redo, other combinations with Ctrl, Alt or Meta the browser's.
+  listen(document, 'keydown', function (event) {
     const target = event.target;
     if (target && (target.isContentEditable || /^(INPUT|SELECT|TEXTAREA)$/.test(target.tagName))) {
       return;
     }
+    if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'z') {
+      event.preventDefault();
+      if (event.shiftKey) redo(); else undo();
+      return;
+    }
+    if (event.ctrlKey || event.altKey || event.metaKey) return;
     if (keyCode(event.key) === null) return;
-    if (target && target.tagName === 'BUTTON' && (event.key === ' ' || event.key === 'Enter')) {
-      return; // the button's own activation
+    if (target && (target.tagName === 'BUTTON' || target.tagName === 'SUMMARY') &&
+        (event.key === ' ' || event.key === 'Enter')) {
+      return; // the control's own activation
     }
     event.preventDefault();
     press(event.key);
@@ -223,15 +669,18 @@
 
   // On-screen keys: each goes the same way as its key. They keep the focus on the canvas.
   for (const button of document.querySelectorAll('button[data-key]')) {
-    button.addEventListener('mousedown', function (event) { event.preventDefault(); });
-    button.addEventListener('click', function () {
+    listen(button, 'mousedown', function (event) { event.preventDefault(); });
+    listen(button, 'click', function () {
       press(button.dataset.key);
       if (hook.exitStatus === null) focusCanvas();
     });
   }
+  attachDrag(canvas);
 
-  for (const link of document.querySelectorAll('#programs a')) {
-    if (link.dataset.program === programName) link.setAttribute('aria-current', 'page');
+  if (window.korvexUnknownProgram !== null) {
+    showPageError('There is no program "' + window.korvexUnknownProgram + '"; ' + programName +
+                  ' runs instead. The programs are ' +
+                  PROGRAMS.map(function (p) { return p.name; }).join(' and ') + '.');
   }
   document.title = 'Korvex: ' + programName;
 
@@ -245,10 +694,42 @@
     return instance === null || hook.exitStatus !== null || instance._KorvexIsMoving() !== 0;
   };
   if (window.KorvexSolverPanel) {
-    window.KorvexSolverPanel.attach(document.getElementById('solver'), hook, programName);
+    const solverPanel = document.getElementById('solver-panel');
+    solverPanel.hidden = false;
+    window.KorvexSolverPanel.attach(solverPanel, hook, programName);
   }
 
-  window.korvexProgramLoaded.then(start, function () {
-    statusLine.textContent = programName + '.js could not be loaded (build it with scripts/web).';
+
+  // Offline after one visit: once the puzzle is on screen the page keeps itself and its
+  // program for the worker to serve when the network fails: at once on the first visit,
+  // later a while after the start, so that a rebuilt site is kept too. The worker's address
+  // never changes, so that a visit to the other program does not install it anew.
+  const KEEP_AGAIN_AFTER = 10000;
+  function startOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('offline.js').catch(function () {});
+    const files = ['index.html', 'manifest.webmanifest', programName + '.js',
+                   programName + '.wasm'];
+    caches.open('korvex-site').then(function (cache) {
+      return cache.match(files[3]).then(function (kept) {
+        if (!kept) return cache.addAll(files);
+        setTimeout(function () { cache.addAll(files).catch(function () {}); }, KEEP_AGAIN_AFTER);
+      });
+    }).catch(function () {});
+  }
+
+  recordListeners(window);
+  recordListeners(document);
+  window.korvexProgramLoaded.then(function () {
+    // Reduced motion: nothing moves until the player asks for it.
+    if (window.matchMedia('(prefers-reduced-motion: reduce)').matches) {
+      setText('status-run', programName + ' waits for you to start it.');
+      $('waiting').hidden = false;
+      $('start').focus();
+    } else {
+      start();
+    }
+  }, function () {
+    setText('status-run', programName + '.js could not be loaded (build it with scripts/web).');
   });
 })();

@@ -1,0 +1,700 @@
+"""The page around the program, in headless Chromium: layout at a desktop and a phone size,
+orbit by drag, the status line, the move log, undo and redo, shared links, offline use,
+reduced motion and bounded memory. web_tests.py runs these cases beside its own.
+
+Each case takes (ctx, program) as web_tests.py's cases do and returns a one-line detail.
+"""
+
+import os
+import shutil
+import tempfile
+import time
+from urllib.parse import quote
+
+from korvex_browser import LOAD_TIMEOUT, Browser, PageSession
+from korvex_display import fail, wait_until
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from serve import serve_folder
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(HERE, "script_moves.txt"), encoding="ascii") as _f:
+    SCRIPT_MOVES = _f.read().strip()
+
+# PageState bits, as web/key_entry.cpp gives them.
+SCRIPT, AUTO, DEMO, MOVING = 1, 2, 4, 8
+
+MOVE_KEYS = ["1", "2", "3", "4", "5"]
+
+
+def state(page):
+    return page.js("return window.korvex.state()")
+
+
+def wait_rest(page, what="the cube at rest with nothing running"):
+    """Waits until no move is under way and neither script, auto mode nor demo runs."""
+    wait_until(what, lambda: state(page) >= 0 and state(page) & 15 == 0, timeout=60)
+
+
+def stop_and_reset(page):
+    page.hook_press("s")
+    wait_rest(page)
+    page.hook_press("i")
+    wait_rest(page)
+
+
+def press_and_rest(page, key):
+    page.hook_press(key)
+    wait_rest(page, "the move of key %s to end" % key)
+
+
+def dump(page):
+    """The cube information that key o prints (messages on), at once within the key's
+    callback."""
+    start = len(page.output())
+    page.hook_press("o")
+    text = page.output()[start:]
+    begin = text.find("DumpCubeInfo: \n")
+    if begin < 0:
+        fail("key o printed no dump: %r" % text[:200])
+    return text[begin:]
+
+
+def status_text(page):
+    return page.js("return document.getElementById('status').textContent.replace(/\\s+/g, ' ')")
+
+
+def page_error(page):
+    return page.js("const e = document.getElementById('page-error');"
+                   " return e.hidden ? null : e.textContent")
+
+
+def move_boxes(page):
+    return page.js("""
+        return Array.from(document.querySelectorAll('button.move')).map(b => {
+          const r = b.getBoundingClientRect();
+          return {key: b.dataset.key, x: r.left, y: r.top, right: r.right, bottom: r.bottom,
+                  width: r.width, height: r.height};
+        });""")
+
+
+def canvas_box(page):
+    return page.js("const r = document.getElementById('canvas').getBoundingClientRect();"
+                   " return {x: r.left, y: r.top, right: r.right, bottom: r.bottom,"
+                   " width: r.width, height: r.height};")
+
+
+def set_viewport(driver, width, height, touch):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": width, "height": height, "deviceScaleFactor": 1, "mobile": touch})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                           {"enabled": True, "maxTouchPoints": 1} if touch else {"enabled": False})
+
+
+def clear_viewport(driver):
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+
+
+def tap(driver, x, y):
+    point = {"x": x, "y": y}
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchStart",
+                                                        "touchPoints": [point]})
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+
+def pixels_differing(a, b):
+    """Pixels whose colour differs between two pictures of one size."""
+    if (a.width, a.height) != (b.width, b.height):
+        fail("pictures of %dx%d and %dx%d" % (a.width, a.height, b.width, b.height))
+    ra, rb = a.rgb, b.rgb
+    return sum(1 for i in range(0, len(ra), 3) if ra[i:i + 3] != rb[i:i + 3])
+
+
+# --- 1. play without scrolling ---------------------------------------------------------------
+
+SIZES = [("desktop", 1280, 800, False), ("phone", 390, 844, True)]
+
+
+def check_in_view(page, width, height, when):
+    boxes = move_boxes(page) + [dict(canvas_box(page), key="canvas")]
+    for box in boxes:
+        if box["x"] < 0 or box["y"] < 0 or box["right"] > width + 0.5 or \
+                box["bottom"] > height + 0.5:
+            fail("%s: %s lies at %r, outside the %dx%d viewport" % (when, box["key"], box,
+                                                                  width, height))
+
+
+def case_layout(ctx, program):
+    """At 1280x800 and at 390x844 with touch the canvas and the five move controls are in
+    view at load and after each is pressed; on the phone the canvas takes 90 % of the width
+    and each control is at least 44x44; upper turns above the revolve above bottom turns;
+    every control has a name; the console wraps its lines."""
+    driver = ctx.browser.driver
+    details = []
+    try:
+        for size, width, height, touch in SIZES:
+            set_viewport(driver, width, height, touch)
+            page = ctx.page(program)
+            boxes = {b["key"]: b for b in move_boxes(page)}
+            if sorted(boxes) != MOVE_KEYS:
+                fail("%s: the move controls carry data-key %r" % (size, sorted(boxes)))
+            check_in_view(page, width, height, size + " at load")
+            upper = max(boxes["1"]["bottom"], boxes["2"]["bottom"])
+            lower = min(boxes["4"]["y"], boxes["5"]["y"])
+            if not (upper <= boxes["3"]["y"] and boxes["3"]["bottom"] <= lower):
+                fail("%s: the revolve is not between the upper and the bottom turns: %r"
+                     % (size, boxes))
+            if touch:
+                canvas = canvas_box(page)
+                if canvas["width"] < 0.9 * width:
+                    fail("phone: the canvas is %.0f of %d px wide" % (canvas["width"], width))
+                small = [k for k, b in boxes.items() if b["width"] < 44 or b["height"] < 44]
+                if small:
+                    fail("phone: move controls smaller than 44x44: %r"
+                         % [(k, boxes[k]["width"], boxes[k]["height"]) for k in small])
+            unnamed = page.js("""
+                return Array.from(document.querySelectorAll('button, a, summary, canvas'))
+                  .filter(e => !(e.getAttribute('aria-label') || e.textContent.trim()))
+                  .map(e => e.outerHTML.slice(0, 80));""")
+            if unnamed:
+                fail("%s: controls without a name: %r" % (size, unnamed))
+            wrap = page.js("return getComputedStyle(document.getElementById('console'))"
+                           ".whiteSpace")
+            if wrap not in ("pre-wrap", "break-spaces"):
+                fail("%s: the console's lines are %r, not wrapped" % (size, wrap))
+            for key in MOVE_KEYS:
+                box = {b["key"]: b for b in move_boxes(page)}[key]
+                x, y = box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
+                if touch:
+                    tap(driver, x, y)
+                else:
+                    page.click_button(key)
+                check_in_view(page, width, height, "%s after pressing %s" % (size, key))
+                scrolled = page.js("return [window.scrollX, window.scrollY]")
+                if scrolled != [0, 0]:
+                    fail("%s: pressing %s scrolled the page to %r" % (size, key, scrolled))
+            if ctx.args.pictures:
+                page.save_page(os.path.join(ctx.args.pictures, "layout-%s-%s.png"
+                                            % (program, size)))
+            canvas = canvas_box(page)
+            details.append("%s canvas %.0fx%.0f" % (size, canvas["width"], canvas["height"]))
+    finally:
+        clear_viewport(driver)
+    return "; ".join(details)
+
+
+def case_contrast(ctx, program):
+    """Every text on the page has a contrast of at least 4.5:1 with the colour behind it,
+    and the focused control shows an outline."""
+    page = ctx.page(program)
+    low = page.js("""
+        function rgb(text) { return text.match(/[\\d.]+/g).map(Number); }
+        function lum(c) {
+          const f = v => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; };
+          return 0.2126 * f(c[0]) + 0.7152 * f(c[1]) + 0.0722 * f(c[2]);
+        }
+        function background(e) {
+          for (; e; e = e.parentElement) {
+            const c = rgb(getComputedStyle(e).backgroundColor);
+            if (c.length < 4 || c[3] > 0) return c;
+          }
+          return [255, 255, 255];
+        }
+        const low = [];
+        const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+        for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+          const e = n.parentElement;
+          if (!n.textContent.trim() || !e.offsetParent && getComputedStyle(e).position !== 'fixed') continue;
+          const a = lum(rgb(getComputedStyle(e).color)), b = lum(background(e));
+          const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+          if (ratio < 4.5) low.push([n.textContent.trim().slice(0, 30), ratio.toFixed(2)]);
+        }
+        return low;""")
+    if low:
+        fail("text below 4.5:1: %r" % low[:10])
+    ActionChains(ctx.browser.driver).send_keys(Keys.TAB).perform()
+    outline = page.js("const e = document.activeElement; const s = getComputedStyle(e);"
+                      " return [e.tagName, s.outlineStyle, s.outlineWidth];")
+    if outline[1] == "none" or outline[2] in ("0px", ""):
+        fail("the focused %s shows no outline: %r" % (outline[0], outline))
+    return "all text at 4.5:1 or more; focus on %s outlined %s" % (outline[0], outline[2])
+
+
+# --- 2. orbit by drag ---------------------------------------------------------------------
+
+
+def case_drag(ctx, program):
+    """A mouse drag and a one-finger drag turn the view and print nothing, a tap does not
+    turn it, and key c brings the first view back."""
+    driver = ctx.browser.driver
+    page = ctx.page(program)
+    page.hook_press("j")
+    page.hook_press("p")  # messages and traces on: an orbit still prints nothing
+    stop_and_reset(page)
+    page.hook_press("c")
+    wait_rest(page)
+    time.sleep(0.3)
+    still = page.canvas_picture()
+    total = still.width * still.height
+    start = len(page.output())
+    canvas = driver.find_element(By.ID, "canvas")
+    ActionChains(driver).move_to_element(canvas).click().perform()  # a tap
+    time.sleep(0.3)
+    tapped = pixels_differing(still, page.canvas_picture())
+    if tapped > total // 100:
+        fail("a tap changed %d pixels" % tapped)
+    ActionChains(driver).move_to_element(canvas).click_and_hold().move_by_offset(60, 0) \
+        .move_by_offset(60, 40).release().perform()
+    time.sleep(0.3)
+    dragged = pixels_differing(still, page.canvas_picture())
+    if dragged < total // 20:
+        fail("a mouse drag changed only %d pixels" % dragged)
+    page.hook_press("c")
+    time.sleep(0.3)
+    back = pixels_differing(still, page.canvas_picture())
+    if back > total // 100:
+        fail("key c left %d pixels changed" % back)
+    printed = page.output()[start:]
+    if printed != "Keyboard: 'c'\n":
+        fail("the tap and the drag printed %r" % printed[:200])
+    # One finger, on a touch screen.
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                           {"enabled": True, "maxTouchPoints": 1})
+    try:
+        box = canvas_box(page)
+        x, y = box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+            "type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        for step in range(1, 9):
+            driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+                "type": "touchMove", "touchPoints": [{"x": x + 15 * step, "y": y - 5 * step}]})
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd",
+                                                            "touchPoints": []})
+    finally:
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    time.sleep(0.3)
+    touched = pixels_differing(still, page.canvas_picture())
+    if touched < total // 20:
+        fail("a one-finger drag changed only %d pixels" % touched)
+    if page.output()[start:] != "Keyboard: 'c'\n":
+        fail("the finger's drag printed %r" % page.output()[start:][:200])
+    return "tap %d, mouse drag %d, finger drag %d, after c %d pixels changed" % (
+        tapped, dragged, touched, back)
+
+
+# --- 3. the status line -------------------------------------------------------------------
+
+
+def wait_status(page, needle, what=None):
+    return wait_until(what or "%r in the status line" % needle,
+                      lambda: needle in status_text(page) and status_text(page), timeout=30)
+
+
+def case_status(ctx, program):
+    """The status line names the script, the auto mode and the demo with the key that stops
+    them, a move under way, a dropped key, a refused revolve and both layers' shapes."""
+    page = ctx.page(program)
+    seen = [wait_status(page, "the built-in script; key s stops it")]
+    wait_status(page, "A move is under way")
+    if page.js("return window.korvex.undo()"):
+        fail("an undo was played while the script runs")
+    seen.append(wait_status(page, "Undo waits for rest: key s stops the script"))
+    page.hook_press("s")
+    wait_status(page, "at your keys")
+    page.hook_press("i")
+    wait_rest(page)
+    seen.append(wait_status(page, "Upper layer: Square; bottom layer: Square"))
+    for key, name in (("a", "the auto mode"), ("d", "the demo")):
+        page.hook_press(key)
+        seen.append(wait_status(page, name + "; key s stops it"))
+        page.hook_press("s")
+        wait_rest(page)
+        wait_status(page, "at your keys")
+    page.hook_press("i")
+    wait_rest(page)
+    # Two presses in one go: the second finds the first move under way.
+    page.js("window.korvex.press('1'); window.korvex.press('4');")
+    seen.append(wait_status(page, "Key 4 did nothing: a move was under way"))
+    wait_rest(page)
+    if page.js("return window.korvex.moveLog()") != "(-1,0)":
+        fail("the log after a dropped key is %r" % page.js("return window.korvex.moveLog()"))
+    page.hook_press("i")
+    wait_rest(page)
+    press_and_rest(page, "2")  # kites now lie across the cut
+    page.hook_press("3")
+    seen.append(wait_status(page, "The revolve did not start: a block lies across the cut"))
+    press_and_rest(page, "1")
+    seen.append(wait_status(page, "Upper layer: Square"))
+    if "did not start" in status_text(page):
+        fail("the refusal is still shown after the next move: %r" % status_text(page))
+    live = page.js("const s = document.getElementById('status');"
+                   " return [s.getAttribute('role'), s.getAttribute('aria-live')]")
+    if live[0] != "status":
+        fail("the status line is no live region: %r" % live)
+    return "%d states seen, e.g. %r" % (len(seen), seen[-2])
+
+
+# --- 4. the move log ----------------------------------------------------------------------
+
+
+def grant_clipboard(driver, address):
+    driver.execute_cdp_cmd("Browser.grantPermissions", {
+        "origin": address.rstrip("/"),
+        "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+
+
+def read_clipboard(page):
+    return page.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " navigator.clipboard.readText().then(done, e => done('failed: ' + e));")
+
+
+def case_move_log(ctx, program):
+    """The 60-move script's log is the script written in the notation (tests/web/
+    script_moves.txt); a reset starts a new log; the log can be copied; keys and buttons
+    are logged as the notation has them."""
+    grant_clipboard(ctx.browser.driver, ctx.address)
+    page = ctx.page(program)
+    page.hook_press("m")  # the script at the top speed
+    wait_until("the script's end", lambda: not state(page) & SCRIPT, timeout=120)
+    wait_rest(page)
+    log = page.js("return window.korvex.moveLog()")
+    if log != SCRIPT_MOVES:
+        fail("the script's log is %r, expected %r" % (log, SCRIPT_MOVES))
+    shown = page.js("return document.getElementById('move-log').textContent")
+    if shown != log:
+        fail("the page shows %r as the log" % shown)
+    page.js("document.getElementById('copy-log').click()")
+    wait_until("the log in the clipboard", lambda: read_clipboard(page) == log)
+    page.hook_press("i")
+    if page.js("return window.korvex.moveLog()") != "":
+        fail("the log after a reset is %r" % page.js("return window.korvex.moveLog()"))
+    # Keys and buttons: each move key's pair, reduced to -5..6 (seven times 1 is (5,0)).
+    cases = [(["1"], "(-1,0)"), (["2"], "(1,0)"), (["4"], "(0,1)"), (["5"], "(0,-1)"),
+             (["1"] * 7, "(5,0)"), (["2"] * 6, "(6,0)"), (["1", "2"], ""),
+             (["3"] + ["4"] * 6 + ["3"], "/(0,6)/")]
+    for keys, expected in cases:
+        page.hook_press("i")
+        wait_rest(page)
+        for i, key in enumerate(keys):
+            if i % 2:
+                page.click_button(key)
+            else:
+                page.keys(key)
+            wait_rest(page)
+        got = page.js("return window.korvex.moveLog()")
+        if got != expected:
+            fail("keys %s logged %r, expected %r" % ("".join(keys), got, expected))
+    return "script log %s; %d key sequences" % (log, len(cases))
+
+
+# --- 5. undo and redo ---------------------------------------------------------------------
+
+
+def case_undo(ctx, program):
+    """After a move and its undo the dump is the one before the move; a redo gives the one
+    after it again; by buttons and by Ctrl+Z and Ctrl+Shift+Z; turns and revolves."""
+    page = ctx.page(program)
+    page.hook_press("j")  # messages on: key o dumps
+    stop_and_reset(page)
+    press_and_rest(page, "1")
+    checked = 0
+    for key, by in (("3", "keys"), ("4", "buttons"), ("3", "buttons"), ("2", "keys")):
+        before = dump(page)
+        log_before = page.js("return window.korvex.moveLog()")
+        press_and_rest(page, key)
+        after = dump(page)
+        if after == before:
+            fail("key %s changed nothing in the dump" % key)
+        if by == "keys":
+            ActionChains(page.driver).key_down(Keys.CONTROL).send_keys("z") \
+                .key_up(Keys.CONTROL).perform()
+        else:
+            page.js("document.getElementById('undo').click()")
+        wait_until("the undo to start", lambda: state(page) & MOVING or dump(page) == before)
+        wait_rest(page)
+        if dump(page) != before:
+            fail("after %s and an undo by %s the dump differs" % (key, by))
+        if page.js("return window.korvex.moveLog()") != log_before:
+            fail("the undo left the log at %r" % page.js("return window.korvex.moveLog()"))
+        if by == "keys":
+            ActionChains(page.driver).key_down(Keys.CONTROL).key_down(Keys.SHIFT) \
+                .send_keys("z").key_up(Keys.SHIFT).key_up(Keys.CONTROL).perform()
+        else:
+            page.js("document.getElementById('redo').click()")
+        wait_until("the redo to start", lambda: state(page) & MOVING or dump(page) == after)
+        wait_rest(page)
+        if dump(page) != after:
+            fail("after a redo of %s by %s the dump differs" % (key, by))
+        checked += 1
+    # Nothing to redo after a fresh move; undo refused while a move is under way.
+    press_and_rest(page, "5")
+    if page.js("return window.korvex.redo()"):
+        fail("a redo after a fresh move was played")
+    page.hook_press("5")
+    if page.js("return window.korvex.undo()"):
+        fail("an undo was played while a move was under way")
+    wait_rest(page)
+    return "%d moves undone and redone, dumps restored" % checked
+
+
+# --- 6. shared links --------------------------------------------------------------------------
+
+# The script's first sixteen moves: three revolves, the last turn after them.
+SHARED_KEYS = ["3"] + ["4"] * 6 + ["3", "1", "1", "1", "4", "4", "4", "3", "2"]
+
+
+def load_until(driver, url, what):
+    driver.get(url)
+    wait_until(what, lambda: driver.execute_script(
+        "return !!(window.korvex && window.korvex.firstFrameAt)"), timeout=LOAD_TIMEOUT)
+
+
+def case_share(ctx, program):
+    """A shared address opened in a fresh browser gives the same dump and log."""
+    page = ctx.page(program)
+    page.hook_press("j")  # messages on: key o dumps
+    stop_and_reset(page)
+    page.hook_press("m")
+    for key in SHARED_KEYS:
+        press_and_rest(page, key)
+    expected = dump(page)
+    log = page.js("return window.korvex.moveLog()")
+    address = page.js("return window.korvex.shareAddress()")
+    if not address.startswith(ctx.address) or \
+            "?program=%s&moves=%s" % (program, quote(log, safe="()")) not in address:
+        fail("the shared address %r" % address)
+    with Browser() as fresh:
+        load_until(fresh.driver, address, "the shared page's first frame")
+        other = PageSession.__new__(PageSession)
+        other.driver, other.program = fresh.driver, program
+        wait_until("the link's moves to be played", lambda: "Playing" not in status_text(other)
+                   and state(other) & 15 == 0, timeout=60)
+        if page_error(other):
+            fail("the shared page says %r" % page_error(other))
+        got_log = other.js("return window.korvex.moveLog()")
+        if got_log != log:
+            fail("the shared page's log is %r, expected %r" % (got_log, log))
+        other.hook_press("j")
+        got = dump(other)
+        if got != expected:
+            fail("the shared page's dump differs:\n%s\n---\n%s" % (expected, got))
+    if log != "/(0,6)/(-3,3)/(1,0)":
+        fail("the log of the moves played is %r" % log)
+    return "%s: dump of %d bytes reproduced" % (log, len(expected))
+
+
+BAD_LINKS = [
+    ("(1,0)x(0,1)", "\"x"),            # an unknown token
+    ("(1,0) (0,1) /(1,1", "\"(1,1\""),  # an unfinished pair
+    ("/(1,0)/", "revolve"),            # one slot off: kites across the cut
+    ("(0,1)", None),                   # a good link, for contrast
+]
+
+
+def case_bad_links(ctx, program):
+    """A link with an unknown token or a refused revolve names it and plays none of its
+    moves; an unknown program is named."""
+    driver = ctx.browser.driver
+    results = []
+    for moves, named in BAD_LINKS:
+        load_until(driver, "%sindex.html?program=%s&moves=%s" % (ctx.address, program,
+                                                                  quote(moves, safe="")),
+                   "the page of link %r" % moves)
+        page = PageSession.__new__(PageSession)
+        page.driver, page.program = driver, program
+        error = page_error(page)
+        if named is None:
+            wait_until("the good link to be played", lambda: "Playing" not in status_text(page)
+                       and state(page) & 15 == 0, timeout=60)
+            if error or page.js("return window.korvex.moveLog()") != moves:
+                fail("the good link %r gave %r, log %r" % (moves, error,
+                                                         page.js("return window.korvex.moveLog()")))
+            continue
+        if not error or named not in error:
+            fail("link %r: the page says %r, which does not name %r" % (moves, error, named))
+        # Nothing of the link was played: the start-up script runs as without a link.
+        if not state(page) & SCRIPT:
+            fail("link %r: the script no longer runs" % moves)
+        if not page.js("return window.korvex.moveLog()").startswith("/"):
+            fail("link %r: the log begins %r" % (moves, page.js("return window.korvex.moveLog()")))
+        results.append(error)
+    load_until(driver, "%sindex.html?program=no-such-program" % ctx.address, "the page")
+    page = PageSession.__new__(PageSession)
+    page.driver, page.program = driver, program
+    error = page_error(page)
+    if not error or "no-such-program" not in error:
+        fail("an unknown program gave %r" % error)
+    results.append(error)
+    return " | ".join(results)
+
+
+# --- 7. offline and reduced motion --------------------------------------------------------
+
+
+def case_offline(ctx, program):
+    """After one visit the page opens, and its program runs, with the server stopped."""
+    folder = tempfile.mkdtemp(prefix="korvex-site-")
+    try:
+        site = os.path.join(folder, "site")
+        shutil.copytree(ctx.args.site, site)
+        server, address = serve_folder(site)
+        with Browser() as browser:
+            driver = browser.driver
+            try:
+                load_until(driver, "%sindex.html?program=%s" % (address, program), "the page")
+                wait_until("the worker to control the page and keep the program", lambda:
+                           driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    if (!navigator.serviceWorker.controller) return done(false);
+                    caches.match(arguments[0] + '.wasm', {ignoreSearch: true})
+                      .then(r => done(!!r), () => done(false));""", program), timeout=30)
+            finally:
+                server.shutdown()
+                server.server_close()
+            load_until(driver, "%sindex.html?program=%s" % (address, program),
+                       "the page's first frame with the server stopped")
+            page = PageSession.__new__(PageSession)
+            page.driver, page.program = driver, program
+            page.wait_text("Title: Korvex", 0, 30)
+            manifest = driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                fetch('manifest.webmanifest').then(r => r.json()).then(m => done(m),
+                                                                        e => done(String(e)));""")
+            if not isinstance(manifest, dict) or not manifest.get("icons"):
+                fail("the manifest offline: %r" % manifest)
+            steps = page.frame_steps()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return "opened offline, %d frame steps, manifest with %d icons" % (steps,
+                                                                      len(manifest["icons"]))
+
+
+def case_reduced_motion(ctx, program):
+    """With reduced motion asked for, the program waits for the player's start."""
+    driver = ctx.browser.driver
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+    try:
+        driver.get("%sindex.html?program=%s" % (ctx.address, program))
+        wait_until("the start button", lambda: driver.execute_script(
+            "return !document.getElementById('waiting').hidden"), timeout=LOAD_TIMEOUT)
+        time.sleep(1.5)
+        waited = driver.execute_script("return [window.korvex.frameSteps, window.korvex.stdout()]")
+        if waited != [0, ""]:
+            fail("before the start: %d frame steps, output %r" % (waited[0], waited[1][:100]))
+        driver.execute_script("document.getElementById('start').click()")
+        wait_until("the first frame after the start", lambda: driver.execute_script(
+            "return window.korvex.firstFrameAt !== null"), timeout=LOAD_TIMEOUT)
+    finally:
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    return "no frame for 1.5 s, then started"
+
+
+# --- 11. bounded memory ---------------------------------------------------------------------
+
+
+def heap_bytes(driver):
+    driver.execute_cdp_cmd("HeapProfiler.collectGarbage", {})
+    return driver.execute_cdp_cmd("Runtime.getHeapUsage", {})["usedSize"]
+
+
+def window_listeners(driver):
+    window = driver.execute_cdp_cmd("Runtime.evaluate", {"expression": "window"})
+    object_id = window["result"]["objectId"]
+    listeners = driver.execute_cdp_cmd("DOMDebugger.getEventListeners", {"objectId": object_id})
+    document = driver.execute_cdp_cmd("Runtime.evaluate", {"expression": "document"})
+    more = driver.execute_cdp_cmd("DOMDebugger.getEventListeners",
+                                  {"objectId": document["result"]["objectId"]})
+    return len(listeners["listeners"]) + len(more["listeners"])
+
+
+LONG_RUN_LIMIT = 300000  # characters kept in the test, so that the tail is reached soon
+
+
+def case_memory(ctx, program):
+    """With traces on at the top speed the page keeps only a tail of the output and its
+    heap stays flat; the download says it holds the tail."""
+    driver = ctx.browser.driver
+    page = ctx.page(program)
+    page.js("window.korvex.consoleLimit = %d" % LONG_RUN_LIMIT)
+    page.keys("s", "j", "p", "m", "l", "a")
+    wait_until("the tail limit reached", lambda: page.js("return window.korvex.stdoutDropped") > 0,
+               timeout=90)
+    samples = []
+    for _ in range(4):
+        time.sleep(5)
+        samples.append(heap_bytes(driver))
+    kept = page.js("return window.korvex.stdout().length")
+    dropped = page.js("return window.korvex.stdoutDropped")
+    if kept > LONG_RUN_LIMIT:
+        fail("the page keeps %d characters, more than %d" % (kept, LONG_RUN_LIMIT))
+    growth = samples[-1] - samples[0]
+    if growth > 1000000:
+        fail("the heap grew by %d bytes in 15 s: %r" % (growth, samples))
+    page.keys("s")
+    time.sleep(0.5)
+    folder = os.path.join(ctx.args.pictures or tempfile.gettempdir(), "tail-%s" % program)
+    os.makedirs(folder, exist_ok=True)
+    target = os.path.join(folder, "%s-stdout-tail.txt" % program)
+    if os.path.exists(target):
+        os.remove(target)
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow",
+                                                           "downloadPath": folder})
+    page.js("document.getElementById('download').click()")
+    wait_until("the tail's download", lambda: os.path.exists(target)
+               and not os.path.exists(target + ".crdownload"))
+    with open(target, encoding="latin-1", newline="") as f:
+        first = f.readline()
+        rest = f.read()
+    if "only the last" not in first or not page.output().endswith(rest[-1000:]):
+        fail("the tail's download begins %r" % first)
+    return "%d kept, %d dropped; heap %s" % (kept, dropped,
+                                              " ".join("%.1f MB" % (s / 1e6) for s in samples))
+
+
+RESTARTS = 30
+
+
+def case_restarts(ctx, program):
+    """Thirty times Esc and "Start again" leave no listener and no heap behind."""
+    driver = ctx.browser.driver
+    page = ctx.page(program)
+    counts, heaps = [], []
+    for run in range(RESTARTS + 1):
+        if run:
+            page.keys("Escape")
+            wait_until("the end of run %d" % run, lambda: page.exit_status() == 0)
+            page.js("document.getElementById('restart').click()")
+            wait_until("the first frame of run %d" % (run + 1), lambda: page.js(
+                "return window.korvex.firstFrameAt !== null && window.korvex.frameSteps > 5"),
+                timeout=LOAD_TIMEOUT)
+        if run in (1, RESTARTS):
+            counts.append(window_listeners(driver))
+            heaps.append(heap_bytes(driver))
+    if counts[-1] != counts[0]:
+        fail("listeners on window and document: %d after one restart, %d after %d"
+             % (counts[0], counts[-1], RESTARTS))
+    if heaps[-1] - heaps[0] > 2000000:
+        fail("the heap grew from %d to %d bytes over %d restarts" % (heaps[0], heaps[-1],
+                                                                   RESTARTS))
+    return "%d listeners after 1 and after %d restarts; heap %.1f -> %.1f MB" % (
+        counts[0], RESTARTS, heaps[0] / 1e6, heaps[-1] / 1e6)
+
+
+CASES = {
+    "layout": case_layout,
+    "contrast": case_contrast,
+    "drag": case_drag,
+    "status": case_status,
+    "move_log": case_move_log,
+    "undo": case_undo,
+    "share": case_share,
+    "bad_links": case_bad_links,
+    "offline": case_offline,
+    "reduced_motion": case_reduced_motion,
+    "memory": case_memory,
+    "restarts": case_restarts,
+}
