@@ -138,8 +138,22 @@ function(korvex_finish_web_solver)
     "SHELL:-s ENVIRONMENT=worker" "SHELL:-s FILESYSTEM=0" "SHELL:-s ALLOW_MEMORY_GROWTH=1"
     "SHELL:-s EXPORTED_FUNCTIONS=_KorvexSolverAnswer"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
+  # The panel is part of the first visit: minified as the page's own script is.
   foreach(file solver_panel.js solver_worker.js)
-    configure_file(${KORVEX_WEB_DIR}/solver/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
+    if(KORVEX_TERSER)
+      execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
+                ${KORVEX_TERSER} ${KORVEX_WEB_DIR}/solver/${file} --compress --mangle --ecma 2017
+                -o ${KORVEX_WEB_SITE_DIR}/${file}
+        RESULT_VARIABLE minified)
+      if(NOT minified EQUAL 0)
+        message(FATAL_ERROR "terser failed on ${file}")
+      endif()
+    else()
+      configure_file(${KORVEX_WEB_DIR}/solver/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
+    endif()
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${KORVEX_WEB_DIR}/solver/${file})
   endforeach()
 endfunction()
 cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs
