@@ -33,9 +33,36 @@ function(korvex_finish_web_program name factory)
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KORVEX_WEB_DIR}/stdout_bytes.js)
 endfunction()
 
+# The factory's name from the program's: create, then each part of the name capitalised
+# (vantrel-b: createVantrelB).
+function(korvex_web_factory name out)
+  string(REPLACE "-" ";" parts "${name}")
+  set(factory create)
+  foreach(part IN LISTS parts)
+    string(SUBSTRING "${part}" 0 1 first)
+    string(SUBSTRING "${part}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    string(APPEND factory "${first}${rest}")
+  endforeach()
+  set(${out} ${factory} PARENT_SCOPE)
+endfunction()
+
 function(korvex_finish_web)
-  korvex_finish_web_program(vantrel createVantrel)
-  korvex_finish_web_program(vantrel-b createVantrelB)
+  # The page's program switch reads this array: each program's name, factory, caption and
+  # colours, from the one list of programs (@KORVEX_PAGE_PROGRAMS@ in the page).
+  set(entries)
+  foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
+    korvex_web_factory(${name} factory)
+    korvex_finish_web_program(${name} ${factory})
+    korvex_json_string("${name}" json_name)
+    korvex_json_string("${KORVEX_PROGRAM_${name}_CAPTION}" json_caption)
+    korvex_json_string("${KORVEX_PROGRAM_${name}_SUMMARY}" json_summary)
+    string(CONCAT entry "{\"name\": ${json_name}, \"factory\": \"${factory}\", "
+                        "\"caption\": ${json_caption}, \"summary\": ${json_summary}}")
+    list(APPEND entries "${entry}")
+  endforeach()
+  list(JOIN entries ", " body)
+  set(KORVEX_PAGE_PROGRAMS "[${body}]")
   # The page beside the programs: the whole folder is the site, nothing is fetched from
   # elsewhere.
   # The page's style and script go into index.html itself: the first frame waits for no

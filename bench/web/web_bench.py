@@ -16,18 +16,13 @@ import gzip
 import os
 import statistics
 import subprocess
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path[:0] = [os.path.join(ROOT, "tests", "web"), os.path.join(ROOT, "tests", "display"),
-                os.path.join(ROOT, "web")]
+from korvex_tests import facts
+from korvex_tests.browser import Browser, PageSession
+from korvex_tests.display import wait_until
+from korvex_tests.site import serve_folder
 
-from korvex_browser import Browser, PageSession  # noqa: E402
-from korvex_display import wait_until  # noqa: E402
-from serve import serve_folder  # noqa: E402
-
-PROGRAMS = ["vantrel", "vantrel-b"]
+PROGRAMS = [entry["name"] for entry in facts.programs()]
 LOADS = 15
 
 

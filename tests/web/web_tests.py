@@ -12,27 +12,21 @@ runs for both programs unless --program names one. Prints one line per case and 
 
 import argparse
 import difflib
-import math
 import os
 import re
 import sys
 import time
 import traceback
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "display"))
-sys.path.insert(0, os.path.join(ROOT, "web"))
+from korvex_tests import checks, facts
+from korvex_tests.browser import Browser, PageSession
+from korvex_tests.display import DisplayTestError, Session, fail, wait_until
+from korvex_tests.site import serve_folder
 
-from korvex_browser import Browser, PageSession  # noqa: E402
-from korvex_display import DisplayTestError, Session, fail, wait_until  # noqa: E402
-from serve import serve_folder  # noqa: E402
-
-PROGRAMS = ["vantrel", "vantrel-b"]
-
-with open(os.path.join(ROOT, "tests", "fixtures", "help_text.txt"), encoding="ascii",
-          newline="") as _help:
-    HELP = _help.read()
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+FIXTURES = os.path.join(ROOT, "tests", "fixtures")
+PROGRAMS = [entry["name"] for entry in facts.programs()]
+HELP = facts.read_fixture(FIXTURES, "help_text.txt")
 
 # --- the key sequence at rest, played alike on both builds ------------------------------------
 
@@ -88,12 +82,11 @@ def play_sequence(press, wait_text, output, quiet):
 # --- comparing the two transcripts ----------------------------------------------------------
 
 F_COUNTER = re.compile(r"\(F +-?\d+\)")
-DATE_STAMP = re.compile(r"\d{4}/\d{2}/\d{2} \([1-7]\) \d{2}:\d{2}:\d{2}\n")
 
 
 def mask(text):
     """Frame counters and date stamps differ by build and by clock: masked."""
-    return DATE_STAMP.sub("<date and time>\n", F_COUNTER.sub("(F #)", text))
+    return facts.DATE_STAMP.sub("<date and time>", F_COUNTER.sub("(F #)", text))
 
 
 def show_difference(a, b, a_name, b_name, limit=30):
@@ -136,42 +129,6 @@ def compare_transcripts(native, web):
         fail("the random play differs:\n" + show_difference(native_auto, web_auto, "native",
                                                             "web"))
     return len(native_rest), len(shorter)
-
-
-# --- colours ------------------------------------------------------------------------------
-
-
-def channel(value):
-    """The bytes a float colour channel may become: either rounding of value * 255."""
-    return {math.floor(value * 255), math.ceil(value * 255)}
-
-
-BACKGROUND = ("background", (0.1, 0.1, 0.1))
-# The face colours of model/palette.cpp, per program.
-PALETTES = {
-    "vantrel": [("light grey", (0.9, 0.9, 0.9)), ("green", (0.0, 0.9, 0.0)),
-                ("amber", (1.0, 0.72, 0.13))],
-    "vantrel-b": [("light grey", (0.9, 0.9, 0.9)), ("green", (0.0, 0.9, 0.0)),
-                  ("red", (1.0, 0.0, 0.0)), ("pink", (1.0, 0.5, 0.7)),
-                  ("yellow", (1.0, 1.0, 0.0)), ("blue", (0.0, 0.0, 0.8)),
-                  ("dark grey", (0.3, 0.3, 0.3))],
-}
-
-
-def colour_counts(picture, colours):
-    """Pixels per named colour, and the pixels of no colour named."""
-    allowed = [(name, [channel(v) for v in rgb]) for name, rgb in colours]
-    counts = {name: 0 for name, _ in colours}
-    unknown = 0
-    for key, n in picture.count_colours().items():
-        rgb = (key >> 16, (key >> 8) & 255, key & 255)
-        for name, channels in allowed:
-            if all(v in c for v, c in zip(rgb, channels)):
-                counts[name] += n
-                break
-        else:
-            unknown += n
-    return counts, unknown
 
 
 # --- the cases ----------------------------------------------------------------------------
@@ -249,8 +206,8 @@ def case_colours(ctx, program):
     """Screenshots of the spinning, turning puzzle show the background and every colour of
     the program's palette, and nothing else."""
     page = ctx.page(program)
-    colours = [BACKGROUND] + PALETTES[program]
-    best = {name: 0 for name, _ in colours}
+    colours = [facts.BACKGROUND] + facts.PALETTE_COLOURS[facts.program(program)["palette"]]
+    best = {colour.name: 0 for colour in colours}
     shots = [0]
 
     def all_seen():
@@ -258,11 +215,12 @@ def case_colours(ctx, program):
         shots[0] += 1
         if (picture.width, picture.height) != (800, 600):
             fail("the canvas shows %dx%d pixels" % (picture.width, picture.height))
-        counts, unknown = colour_counts(picture, colours)
+        counts, unknown = facts.classify(picture, colours)
         if unknown:
             fail("%d pixels of no colour of %s in shot %d" % (unknown, program, shots[0]))
-        if counts["background"] < picture.width * picture.height // 2:
-            fail("the background covers only %d pixels" % counts["background"])
+        background = counts[facts.BACKGROUND.name]
+        if background < picture.width * picture.height // 2:
+            fail("the background covers only %d pixels" % background)
         for name in best:
             best[name] = max(best[name], counts[name])
         return shots[0] >= 5 and all(n >= 200 for n in best.values())
@@ -362,13 +320,13 @@ def case_escape(ctx, program):
     """Esc ends the frame loop with exit status 0: no more frame steps, no more output, the
     page says so and starts the program again on request."""
     page = ctx.page(program)
-    page.wait_text(HELP, 0, 60)
-    page.keys("s", "j", "a")  # the script off, messages on, random play: output every step
-    page.wait_text("Action: Randome Seed", 0)
-    if page.exit_status() is not None:
-        fail("exitStatus is %r while the program runs" % page.exit_status())
-    page.keys("Escape")
-    wait_until("exitStatus 0", lambda: page.exit_status() == 0)
+
+    def running():
+        page.keys("s", "j", "a")  # the script off, messages on, random play: output every step
+        page.wait_text("Action: Randome Seed", 0)
+        if page.exit_status() is not None:
+            fail("exitStatus is %r while the program runs" % page.exit_status())
+    checks.help_first_then_escape(page, HELP, meanwhile=running)
     steps, text = page.frame_steps(), page.output()
     time.sleep(1.0)
     if page.frame_steps() != steps:
