@@ -59,3 +59,7 @@ function(korvex_write_programs_json)
   file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/programs.json
        CONTENT "{\"programs\": [\n${body}\n]}\n")
 endfunction()
+
+# What every Python test gets: the support package importable by name, and this list.
+set(KORVEX_PYTHON_TEST_ENV "PYTHONPATH=${PROJECT_SOURCE_DIR}/tests/support"
+    "KORVEX_PROGRAMS_JSON=${PROJECT_BINARY_DIR}/programs.json")

@@ -8,6 +8,7 @@
 set(KORVEX_TESTS OFF CACHE BOOL "Build the tests" FORCE)
 set(KORVEX_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(BUILD_TESTING OFF CACHE BOOL "Build the tests" FORCE)
+option(KORVEX_WEB_TESTS "The page's tests in headless Chromium, run by ctest" OFF)
 
 add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
 add_library(OpenGL::GLU INTERFACE IMPORTED GLOBAL)
@@ -73,4 +74,8 @@ function(korvex_finish_web)
                ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js)
   configure_file(${KORVEX_WEB_DIR}/page/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
 endfunction()
-cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs
+cmake_language(DEFER CALL korvex_finish_web)
+if(KORVEX_WEB_TESTS)
+  enable_testing()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/web ${PROJECT_BINARY_DIR}/tests/web)
+endif() # once the top file has defined the programs

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Tests of the browser build in a real headless Chromium, against the native programs in a
-real window under Xvfb.
+"""Tests of the browser build in a real headless Chromium, against the output recorded from
+the native programs (tests/fixtures/page_keys_*.txt) and, with --native, the native programs
+themselves in a real window under Xvfb.
 
-    web_tests.py --site build-web --native build-web-native [--program NAME] [--case NAME]
+    web_tests.py --site build-web [--native DIR] [--program NAME] [--case NAME]
                  [--pictures FOLDER]
+    web_tests.py --record --native DIR    records the fixtures again from the native programs
 
 Serves the site folder on 127.0.0.1 for the run and stops the server at the end. Every case
 runs for both programs unless --program names one. Prints one line per case and closes with
@@ -32,6 +34,8 @@ HELP = facts.read_fixture(FIXTURES, "help_text.txt")
 
 # The script's last step: the terminator read with all 60 moves issued.
 SCRIPT_END = "CommandCube: Count 60 0 \n"
+# The script steps that messages must show at least: j comes early in the script.
+SCRIPT_STEPS_SEEN = 20
 # Seed 0 and ten auto steps: twenty numbers drawn.
 AUTO_STEPS_SEEN = "Action: Randome Seed 0 Count 20\n"
 
@@ -115,6 +119,12 @@ def compare_transcripts(native, web):
     if not shorter.startswith("CommandCube: Count ") or not longer.endswith(shorter):
         fail("the script's messages differ:\n" + show_difference(native_head, web_head,
                                                                  "native", "web"))
+    # Both must show a good part of the script with what its steps print, not only the
+    # step counter: j comes right after the help text, early in the script.
+    steps = len(re.findall(r"^CommandCube: Count ", shorter, re.M))
+    others = len(re.findall(r"^(?!CommandCube: Count )", shorter, re.M))
+    if steps < SCRIPT_STEPS_SEEN or others < steps:
+        fail("the script's messages hold only %d steps and %d other lines" % (steps, others))
     auto_echo = "Keyboard: 'a'\n"
     native_rest, native_auto = native_tail.split(auto_echo, 1)
     web_rest, web_auto = web_tail.split(auto_echo, 1)
@@ -169,17 +179,9 @@ def case_help(ctx, program):
     return "%d bytes, canvas focused, %d files all from the site" % (len(HELP), len(loaded))
 
 
-def case_transcript(ctx, program):
-    """The key sequence at rest gives the native program's output."""
-    page = ctx.page(program)
-
-    def page_quiet():
-        steps = page.frame_steps()
-        wait_until("the page's frames to go on", lambda: page.frame_steps() >= steps + 200,
-                   timeout=60)
-
-    web = play_sequence(page.keys, page.wait_text, page.output, page_quiet)
-    with Session(ctx.native_program(program)) as s:
+def native_transcript(program_path):
+    """The key sequence played on a native program in a window: what the fixture holds."""
+    with Session(program_path) as s:
         def native_quiet():
             # At rest and with the script and auto mode off nothing more is printed.
             last = [s.output()]
@@ -192,14 +194,36 @@ def case_transcript(ctx, program):
                 return same
             wait_until("the native program's output to stop", still, timeout=30, interval=0)
 
-        native = play_sequence(s.keys, s.wait_text, s.output, native_quiet)
+        return play_sequence(s.keys, s.wait_text, s.output, native_quiet)
+
+
+def transcript_fixture(program):
+    return "page_keys_%s.txt" % program
+
+
+def case_transcript(ctx, program):
+    """The key sequence gives the output recorded from the native program (the committed
+    fixture), and, with --native, what the native program prints now."""
+    page = ctx.page(program)
+
+    def page_quiet():
+        steps = page.frame_steps()
+        wait_until("the page's frames to go on", lambda: page.frame_steps() >= steps + 200,
+                   timeout=60)
+
+    web = play_sequence(page.keys, page.wait_text, page.output, page_quiet)
+    recorded = facts.read_fixture(FIXTURES, transcript_fixture(program))
     if ctx.args.pictures:  # kept for a look when the comparison fails
-        for name, text in (("native", native), ("web", web)):
-            with open(os.path.join(ctx.args.pictures, "%s-%s.txt" % (name, program)), "w",
-                      encoding="latin-1", newline="") as f:
-                f.write(text)
-    at_rest, auto = compare_transcripts(native, web)
-    return "native and web agree: %d bytes at rest, %d bytes of random play" % (at_rest, auto)
+        with open(os.path.join(ctx.args.pictures, "web-%s.txt" % program), "w",
+                  encoding="latin-1", newline="") as f:
+            f.write(web)
+    at_rest, auto = compare_transcripts(recorded, web)
+    detail = "recorded and web agree: %d bytes at rest, %d bytes of random play" % (at_rest, auto)
+    if ctx.args.native:
+        native = native_transcript(ctx.native_program(program))
+        at_rest, auto = compare_transcripts(native, web)
+        detail += "; native now: %d and %d bytes" % (at_rest, auto)
+    return detail
 
 
 def case_colours(ctx, program):
@@ -427,13 +451,23 @@ CASES = {
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--site", required=True, help="the built page folder (build-web)")
-    parser.add_argument("--native", required=True, help="folder of the native programs")
+    parser.add_argument("--native", help="folder of the native programs, for the live check")
+    parser.add_argument("--record", action="store_true",
+                        help="record the native programs' transcripts into tests/fixtures")
     parser.add_argument("--program", choices=PROGRAMS, action="append")
     parser.add_argument("--case", choices=sorted(CASES), action="append")
     parser.add_argument("--pictures", help="folder for screenshots, transcripts, downloads")
     args = parser.parse_args()
     if args.pictures:
         os.makedirs(args.pictures, exist_ok=True)
+    if args.record:
+        for program in args.program or PROGRAMS:
+            text = mask(native_transcript(os.path.join(args.native, program)))
+            path = os.path.join(FIXTURES, transcript_fixture(program))
+            with open(path, "w", encoding="ascii", newline="") as f:
+                f.write(text)
+            print("recorded %s: %d bytes" % (path, len(text)))
+        return 0
     for name in ["index.html"] + ["%s.%s" % (p, e) for p in PROGRAMS for e in ("js", "wasm")]:
         if not os.path.isfile(os.path.join(args.site, name)):
             sys.exit("web_tests: %s is missing in %s (build it with scripts/web)"
