@@ -9,6 +9,7 @@ set(KORVEX_TESTS OFF CACHE BOOL "Build the tests" FORCE)
 set(KORVEX_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(BUILD_TESTING OFF CACHE BOOL "Build the tests" FORCE)
 option(KORVEX_WEB_TESTS "The page's tests in headless Chromium, run by ctest" OFF)
+option(KORVEX_WEB_BENCH "The helpers of the browser's figures (bench/web)" OFF)
 
 add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
 add_library(OpenGL::GLU INTERFACE IMPORTED GLOBAL)
