@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Runs the transcript program of a build and compares its output with the committed one.
 
-    compare_transcript.py --expected tests/fixtures/transcript.txt.xz --program PATH
+    compare_transcript.py --expected tests/fixtures/transcript.txt.xz
+                          --help-text tests/fixtures/help_text.txt --program PATH
                           [--run-with COMMAND...]
 
 The transcript (tests/transcript) plays the built-in script and auto-mode runs from fixed
 seeds with every message and trace on, and prints the bits of every corner and turn
 factor. The expected text was recorded once from the Linux build; every platform compares
 itself with it, so equal transcripts mean the same moves and the same numbers as there.
+The transcript begins with the help text; the fixture holds what follows it, so that the
+help text is written down once (help_text.txt).
 The masking rules (tests/fixtures/README.md) are applied to the output: line ends (CR LF
 on Windows) become LF and date stamps, which follow the clock, become "<date stamp>".
 --run-with names the emulator that runs a cross-built program (Wine, node).
@@ -21,7 +24,7 @@ import re
 import subprocess
 import sys
 
-from korvex_tests.facts import DATE_STAMP, unix_lines
+from korvex_tests.facts import DATE_STAMP, read_fixture, unix_lines
 
 TIMEOUT = 900
 
@@ -45,11 +48,13 @@ def run(argv):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--expected", required=True)
+    parser.add_argument("--help-text", required=True)
     parser.add_argument("--program", required=True)
     parser.add_argument("--run-with", nargs=argparse.REMAINDER, default=[])
     args = parser.parse_args()
+    help_text = read_fixture(*os.path.split(args.help_text))
     with lzma.open(args.expected, "rt", encoding="latin-1", newline="") as f:
-        expected = f.read()
+        expected = help_text + f.read()
 
     moves = len(re.findall(r"^Action: ", expected, re.M))
     corners = len(re.findall(r"^\[\d\]\[\d\]\.\d ", expected, re.M))

@@ -212,7 +212,8 @@ def case_transcript(ctx, program):
                    timeout=60)
 
     web = play_sequence(page.keys, page.wait_text, page.output, page_quiet)
-    recorded = facts.read_fixture(FIXTURES, transcript_fixture(program))
+    # The fixture holds what follows the help text, which help_text.txt holds once.
+    recorded = HELP + facts.read_fixture(FIXTURES, transcript_fixture(program))
     if ctx.args.pictures:  # kept for a look when the comparison fails
         with open(os.path.join(ctx.args.pictures, "web-%s.txt" % program), "w",
                   encoding="latin-1", newline="") as f:
@@ -463,6 +464,9 @@ def main():
     if args.record:
         for program in args.program or PROGRAMS:
             text = mask(native_transcript(os.path.join(args.native, program)))
+            if not text.startswith(HELP):
+                sys.exit("web_tests: %s does not begin with the help text" % program)
+            text = text[len(HELP):]
             path = os.path.join(FIXTURES, transcript_fixture(program))
             with open(path, "w", encoding="ascii", newline="") as f:
                 f.write(text)
