@@ -5,9 +5,9 @@
 # below carry its link settings, so the programs are defined exactly as on the desktop and
 # finished here once they exist. The tests and benchmarks need a desktop and are left out.
 
-set(KORVEX_TESTS OFF CACHE BOOL "Build the tests" FORCE)
+# The logic tests and the transcript may be built for node (KORVEX_TESTS, as the preset
+# web does); the benchmarks and the window tests need a desktop and are left out.
 set(KORVEX_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
-set(BUILD_TESTING OFF CACHE BOOL "Build the tests" FORCE)
 option(KORVEX_WEB_TESTS "The page's tests in headless Chromium, run by ctest" OFF)
 option(KORVEX_WEB_BENCH "The helpers of the browser's figures (bench/web)" OFF)
 

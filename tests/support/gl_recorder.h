@@ -38,6 +38,7 @@ enum class GlCall {
     GlutMainLoop,
     GlutSwapBuffers,
     NameWindowClass,
+    BrowserFrameLoop, // the browser's frame-step loop (emscripten_set_main_loop)
 };
 
 struct GlEvent {

@@ -23,6 +23,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 from korvex_tests.facts import DATE_STAMP, read_fixture, unix_lines
 
@@ -36,13 +37,18 @@ def masked(text):
 def run(argv):
     # Wine programs need no display; a DISPLAY would only make Wine open a desktop.
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
-    result = subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, capture_output=True,
-                            timeout=TIMEOUT)
+    # Into a file, not a pipe: node ends a program without waiting for a slow pipe to
+    # take the rest of its output, and writes to a file at once.
+    with tempfile.TemporaryFile() as out:
+        result = subprocess.run(argv, env=env, stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=subprocess.PIPE, timeout=TIMEOUT)
+        out.seek(0)
+        text = out.read().decode("latin-1")
     if result.returncode != 0:
         print("FAIL: %s ended with status %d: %s" % (
             " ".join(argv), result.returncode, result.stderr.decode(errors="replace")[-2000:]))
         sys.exit(1)
-    return result.stdout.decode("latin-1")
+    return text
 
 
 def main():
