@@ -1,4 +1,4 @@
-# web.cmake -- the browser build (emcmake): both programs as WebAssembly and the page
+# web.cmake -- the browser build (the preset web): both programs as WebAssembly and the page
 #
 # Included by the top CMakeLists.txt instead of finding the desktop's GL when EMSCRIPTEN is
 # set. Emscripten brings GLUT and an emulation of immediate-mode GL; the stand-in targets

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser build's figures, printed (scripts/web bench). No goal is checked here.
 
-    web_bench.py --site build-web --floor build-web-bench --native build-web-bench-native
+    web_bench.py --site build-web --floor build-web-cmake/bench/web --native build-bench/bench/web
 
 1. per program: .wasm and .js, raw and gzip -9;
 2. load to first frame in headless Chromium: the program's page against the minimal GLUT

@@ -171,7 +171,7 @@ class PageSession:
     # --- pictures --------------------------------------------------------------------------
 
     def canvas_picture(self):
-        """The canvas as the page shows it, through ImageMagick into korvex_display's Picture."""
+        """The canvas as the page shows it, through ImageMagick into korvex_tests.display's Picture."""
         png = self.driver.find_element(By.ID, "canvas").screenshot_as_png
         result = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png,
                                 capture_output=True, timeout=STEP_TIMEOUT)
