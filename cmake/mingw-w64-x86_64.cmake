@@ -2,7 +2,7 @@
 #
 # The POSIX-thread flavour of the compilers (Debian's default is the Win32 one) so that
 # std::thread and std::mutex exist for GoogleTest. Programs built with it are run under
-# Wine: at build time (GoogleTest's test discovery) and by ctest.
+# Wine by ctest (the test discovery too, when ctest starts).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -12,7 +12,7 @@ find_program(CMAKE_CXX_COMPILER NAMES ${KORVEX_MINGW_TRIPLE}-g++-posix ${KORVEX_
 find_program(CMAKE_RC_COMPILER NAMES ${KORVEX_MINGW_TRIPLE}-windres)
 if(NOT CMAKE_CXX_COMPILER)
   message(FATAL_ERROR "${KORVEX_MINGW_TRIPLE}-g++ not found: install the Debian package "
-                      "mingw-w64 (scripts/windows does)")
+                      "mingw-w64 (scripts/setup windows does)")
 endif()
 
 # Headers and libraries come from the MinGW sysroot and from the folders the build adds

@@ -1,4 +1,4 @@
-// palette.cpp -- the colour table and the program's name, chosen at build time by VANTREL_PALETTE
+// palette.cpp -- the colour table chosen at build time by VANTREL_PALETTE, and the program's names
 #include "model/palette.h"
 
 #ifndef VANTREL_PALETTE
@@ -16,10 +16,6 @@ const Color Palette[kColorSlots] = {
     {1.0f, 0.72f, 0.13f}, // side facing bearing 285
     {1.0f, 0.72f, 0.13f}, // cut faces
 };
-const char ProgramName[] = "vantrel";
-const char WindowCaption[] = "Korvex";
-const char WindowClass[] = "Vantrel";
-const char PaletteSummary[] = "amber sides";
 #elif VANTREL_PALETTE == 2
 // Each side its own colour; dark grey cut faces.
 const Color Palette[kColorSlots] = {
@@ -31,10 +27,17 @@ const Color Palette[kColorSlots] = {
     {0.0f, 0.0f, 0.8f}, // side facing bearing 285: blue
     {0.3f, 0.3f, 0.3f}, // cut faces: dark grey
 };
-const char ProgramName[] = "vantrel-b";
-const char WindowCaption[] = "Korvex (four colours)";
-const char WindowClass[] = "Vantrel-b";
-const char PaletteSummary[] = "red, pink, yellow and blue sides";
 #else
 #error "VANTREL_PALETTE must be 1 or 2"
 #endif
+
+// The names come from the build's list of programs (cmake/programs.cmake), where the
+// menu entries and the package read them too.
+#if !defined(KORVEX_PROGRAM_NAME) || !defined(KORVEX_WINDOW_CAPTION) || \
+    !defined(KORVEX_WINDOW_CLASS) || !defined(KORVEX_PALETTE_SUMMARY)
+#error "the program's names are set by the build (cmake/programs.cmake)"
+#endif
+const char ProgramName[] = KORVEX_PROGRAM_NAME;
+const char WindowCaption[] = KORVEX_WINDOW_CAPTION;
+const char WindowClass[] = KORVEX_WINDOW_CLASS;
+const char PaletteSummary[] = KORVEX_PALETTE_SUMMARY;

@@ -3,8 +3,8 @@
 #
 #   cmake --install build --prefix DIR     programs in DIR/bin (KORVEX_INSTALL_GAMESDIR),
 #                                          menu entries, icons, metainfo, manual pages, docs
-#   cpack -G DEB  (in a build configured with -DKORVEX_DEBIAN_LAYOUT=ON; scripts/package
-#                  does that)                korvex_<version>_<arch>.deb
+#   cpack -G DEB  (in any build; the package preset builds with Debian's flags)
+#                                          korvex_<version>_<arch>.deb, Debian's layout
 include(GNUInstallDirs)
 
 # Windows has a layout and packages of its own: a zip and an installer.
@@ -78,6 +78,14 @@ endif()
 
 # The manual page's key section comes from the program's key table.
 include(${PROJECT_SOURCE_DIR}/cmake/key_table.cmake)
+# What the metainfo says each program is: its menu entry and its command.
+set(KORVEX_METAINFO_LAUNCHABLES "")
+set(KORVEX_METAINFO_BINARIES "")
+foreach(program IN LISTS KORVEX_PROGRAM_NAMES)
+  string(APPEND KORVEX_METAINFO_LAUNCHABLES
+         "  <launchable type=\"desktop-id\">${KORVEX_PROGRAM_${program}_DESKTOP_FILE}</launchable>\n")
+  string(APPEND KORVEX_METAINFO_BINARIES "    <binary>${program}</binary>\n")
+endforeach()
 
 set(korvex_out ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/org.korvex.korvex.metainfo.xml.in
@@ -107,66 +115,96 @@ else()
   set(korvex_man_suffix "")
   set(korvex_changelog_file ${CMAKE_CURRENT_LIST_DIR}/changelog)
 endif()
-# The second program's page is the first one's, under its own name.
-file(CREATE_LINK vantrel.6${korvex_man_suffix} ${korvex_out}/vantrel-b.6${korvex_man_suffix}
-     SYMBOLIC)
+# Every other program's page is the first one's, under its own name.
+list(GET KORVEX_PROGRAM_NAMES 0 korvex_first_program)
+set(korvex_man_links)
+foreach(program IN LISTS KORVEX_PROGRAM_NAMES)
+  if(NOT program STREQUAL korvex_first_program)
+    file(CREATE_LINK vantrel.6${korvex_man_suffix} ${korvex_out}/${program}.6${korvex_man_suffix}
+         SYMBOLIC)
+    list(APPEND korvex_man_links ${korvex_out}/${program}.6${korvex_man_suffix})
+  endif()
+endforeach()
 
-install(TARGETS vantrel vantrel-b RUNTIME DESTINATION ${KORVEX_INSTALL_GAMESDIR})
+# Where the programs and the licence go is settled when installing, not when configuring:
+# a Debian package (cpack -G DEB, from any build; packaging/cpack_options.cmake says so)
+# always has Debian's layout, programs in games/ and the licence in copyright; a plain
+# install follows this build's settings. Everything below installs after this.
+install(CODE "
+  if(\"\$ENV{KORVEX_DEBIAN_PACKAGE}\")
+    set(KORVEX_GAMES_DIR games)
+    set(KORVEX_DEBIAN_DOCS ON)
+  else()
+    set(KORVEX_GAMES_DIR \"${KORVEX_INSTALL_GAMESDIR}\")
+    set(KORVEX_DEBIAN_DOCS ${KORVEX_DEBIAN_LAYOUT})
+  endif()")
+if(IS_ABSOLUTE "${KORVEX_INSTALL_GAMESDIR}")
+  message(FATAL_ERROR "KORVEX_INSTALL_GAMESDIR is relative to the prefix (bin, games), "
+                      "not ${KORVEX_INSTALL_GAMESDIR}")
+endif()
+install(TARGETS ${KORVEX_PROGRAM_NAMES} RUNTIME DESTINATION "\${KORVEX_GAMES_DIR}")
 # A stripped install (cmake --install --strip, and the package) also drops the compiler's
 # version notes, as Debian's own packaging tools do.
 if(CMAKE_OBJCOPY)
   install(CODE "
     if(CMAKE_INSTALL_DO_STRIP)
-      foreach(program vantrel vantrel-b)
+      foreach(program ${KORVEX_PROGRAM_NAMES})
         execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
           --remove-section=.note
-          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${KORVEX_INSTALL_GAMESDIR}/\${program}\"
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${KORVEX_GAMES_DIR}/\${program}${CMAKE_EXECUTABLE_SUFFIX}\"
           COMMAND_ERROR_IS_FATAL ANY)
       endforeach()
     endif()")
 endif()
 # The menu entries start the programs by their full path, which is known only when
 # installing: `cmake --install --prefix` and CPack choose the prefix then.
-if(IS_ABSOLUTE "${KORVEX_INSTALL_GAMESDIR}")
-  set(korvex_games_at_install "${KORVEX_INSTALL_GAMESDIR}")
-else()
-  set(korvex_games_at_install "\${CMAKE_INSTALL_PREFIX}/${KORVEX_INSTALL_GAMESDIR}")
-endif()
+set(korvex_games_at_install "\${CMAKE_INSTALL_PREFIX}/\${KORVEX_GAMES_DIR}")
 if(IS_ABSOLUTE "${CMAKE_INSTALL_DATAROOTDIR}")
   set(korvex_entries_at_install "${CMAKE_INSTALL_DATAROOTDIR}/applications")
 else()
   set(korvex_entries_at_install
       "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/applications")
 endif()
-foreach(program vantrel vantrel-b)
+foreach(program IN LISTS KORVEX_PROGRAM_NAMES)
+  set(entry ${KORVEX_PROGRAM_${program}_DESKTOP_FILE})
   install(CODE "
     set(KORVEX_GAMES_FULL_DIR \"${korvex_games_at_install}\")
-    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/${program}.desktop.in\"
-                   \"${korvex_out}/install/${program}.desktop\" @ONLY)
-    file(INSTALL \"${korvex_out}/install/${program}.desktop\"
+    set(KORVEX_ENTRY_NAME \"${program}\")
+    set(KORVEX_ENTRY_CAPTION \"${KORVEX_PROGRAM_${program}_CAPTION}\")
+    set(KORVEX_ENTRY_SUMMARY \"${KORVEX_PROGRAM_${program}_SUMMARY}\")
+    set(KORVEX_ENTRY_ICON \"${KORVEX_PROGRAM_${program}_ICON}\")
+    set(KORVEX_ENTRY_WINDOW_CLASS \"${KORVEX_PROGRAM_${program}_WINDOW_CLASS}\")
+    configure_file(\"${CMAKE_CURRENT_LIST_DIR}/program.desktop.in\"
+                   \"${korvex_out}/install/${entry}\" @ONLY)
+    file(INSTALL \"${korvex_out}/install/${entry}\"
          DESTINATION \"${korvex_entries_at_install}\")")
-endforeach()
-foreach(size 48 128 256)
-  install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${size}/vantrel.png
-                ${CMAKE_CURRENT_LIST_DIR}/icons/${size}/vantrel-b.png
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+  foreach(size 48 128 256)
+    install(FILES ${CMAKE_CURRENT_LIST_DIR}/icons/${size}/${KORVEX_PROGRAM_${program}_ICON}.png
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
 endforeach()
 install(FILES ${korvex_out}/org.korvex.korvex.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/metainfo)
-install(FILES ${korvex_man_page} ${korvex_out}/vantrel-b.6${korvex_man_suffix}
+install(FILES ${korvex_man_page} ${korvex_man_links}
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex)
 # The README's pictures, where its links look for them.
 file(GLOB korvex_readme_pictures ${PROJECT_SOURCE_DIR}/docs/*.png ${PROJECT_SOURCE_DIR}/docs/*.svg)
 install(FILES ${korvex_readme_pictures} DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex/docs)
-if(KORVEX_DEBIAN_LAYOUT)
-  # Debian keeps the licence in copyright and wants the changelog compressed.
-  install(FILES ${korvex_out}/copyright ${korvex_changelog_file}
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex)
+# Debian keeps the licence in copyright and wants the changelog compressed.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_DATAROOTDIR}")
+  set(korvex_docs_at_install "${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex")
 else()
-  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_LIST_DIR}/changelog
-          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex)
+  set(korvex_docs_at_install "\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATAROOTDIR}/doc/korvex")
 endif()
+install(CODE "
+  if(KORVEX_DEBIAN_DOCS)
+    file(INSTALL DESTINATION \"${korvex_docs_at_install}\" TYPE FILE
+         FILES \"${korvex_out}/copyright\" \"${korvex_changelog_file}\")
+  else()
+    file(INSTALL DESTINATION \"${korvex_docs_at_install}\" TYPE FILE
+         FILES \"${PROJECT_SOURCE_DIR}/LICENSE\" \"${CMAKE_CURRENT_LIST_DIR}/changelog\")
+  endif()")
 
 # korvex-solve and its manual page, beside the programs.
 if(TARGET korvex-solve)
@@ -179,7 +217,16 @@ if(TARGET korvex-solve)
     add_custom_target(korvex_solve_page ALL DEPENDS ${korvex_out}/korvex-solve.6.gz)
     set(korvex_solve_page ${korvex_out}/korvex-solve.6.gz)
   endif()
-  install(TARGETS korvex-solve RUNTIME DESTINATION ${KORVEX_INSTALL_GAMESDIR})
+  install(TARGETS korvex-solve RUNTIME DESTINATION "\${KORVEX_GAMES_DIR}")
+  if(CMAKE_OBJCOPY)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+          --remove-section=.note
+          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/\${KORVEX_GAMES_DIR}/korvex-solve${CMAKE_EXECUTABLE_SUFFIX}\"
+          COMMAND_ERROR_IS_FATAL ANY)
+      endif()")
+  endif()
   install(FILES ${korvex_solve_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 endif()
 
@@ -193,13 +240,10 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_GENERATOR DEB)
-# The package installs where this build's configured files (menu entries, manual page)
-# say the programs are.
-set(CPACK_PACKAGING_INSTALL_PREFIX ${CMAKE_INSTALL_PREFIX})
-if(KORVEX_DEBIAN_LAYOUT AND NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  message(WARNING "KORVEX_DEBIAN_LAYOUT: a Debian package installs into /usr, not into "
-                  "${CMAKE_INSTALL_PREFIX}: configure with -DCMAKE_INSTALL_PREFIX=/usr")
-endif()
+# A Debian package installs into /usr whatever prefix the build was configured with: the
+# menu entries are written when installing, so they name the package's paths.
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/cpack_options.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

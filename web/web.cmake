@@ -1,13 +1,15 @@
-# web.cmake -- the browser build (emcmake): both programs as WebAssembly and the page
+# web.cmake -- the browser build (the preset web): both programs as WebAssembly and the page
 #
 # Included by the top CMakeLists.txt instead of finding the desktop's GL when EMSCRIPTEN is
 # set. Emscripten brings GLUT and an emulation of immediate-mode GL; the stand-in targets
 # below carry its link settings, so the programs are defined exactly as on the desktop and
 # finished here once they exist. The tests and benchmarks need a desktop and are left out.
 
-set(KORVEX_TESTS OFF CACHE BOOL "Build the tests" FORCE)
+# The logic tests and the transcript may be built for node (KORVEX_TESTS, as the preset
+# web does); the benchmarks and the window tests need a desktop and are left out.
 set(KORVEX_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
-set(BUILD_TESTING OFF CACHE BOOL "Build the tests" FORCE)
+option(KORVEX_WEB_TESTS "The page's tests in headless Chromium, run by ctest" OFF)
+option(KORVEX_WEB_BENCH "The helpers of the browser's figures (bench/web)" OFF)
 
 add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
 add_library(OpenGL::GLU INTERFACE IMPORTED GLOBAL)
@@ -35,10 +37,6 @@ set(KORVEX_WEB_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(KORVEX_WEB_SITE_DIR ${CMAKE_BINARY_DIR}/site CACHE PATH "Folder of the built page")
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KORVEX_WEB_SITE_DIR})
 
-# The programs the page can start: name, factory function, a few words on its colours.
-# The page's switch and its check of ?program= are made from this list alone.
-set(KORVEX_WEB_PROGRAMS "vantrel|createVantrel|amber sides" "vantrel-b|createVantrelB|four side colours")
-
 # Per program: the page's way in, one factory function per program (createVantrel,
 # createVantrelB) so that the page can start either, and again after Esc.
 function(korvex_finish_web_program name factory)
@@ -63,31 +61,36 @@ function(korvex_finish_web_program name factory)
   endif()
 endfunction()
 
-# A CMake list of a|b|c entries as a JavaScript array of objects with the given fields.
-function(korvex_js_table out fields)
-  set(rows "")
-  foreach(entry IN LISTS ARGN)
-    string(REPLACE "|" ";" values "${entry}")
-    set(row "")
-    set(i 0)
-    foreach(field IN LISTS fields)
-      list(GET values ${i} value)
-      string(APPEND row "${field}:'${value}',")
-      math(EXPR i "${i} + 1")
-    endforeach()
-    string(APPEND rows "{${row}},")
+# The factory's name from the program's: create, then each part of the name capitalised
+# (vantrel-b: createVantrelB).
+function(korvex_web_factory name out)
+  string(REPLACE "-" ";" parts "${name}")
+  set(factory create)
+  foreach(part IN LISTS parts)
+    string(SUBSTRING "${part}" 0 1 first)
+    string(SUBSTRING "${part}" 1 -1 rest)
+    string(TOUPPER "${first}" first)
+    string(APPEND factory "${first}${rest}")
   endforeach()
-  set(${out} "[${rows}]" PARENT_SCOPE)
+  set(${out} ${factory} PARENT_SCOPE)
 endfunction()
 
 function(korvex_finish_web)
-  foreach(entry IN LISTS KORVEX_WEB_PROGRAMS)
-    string(REPLACE "|" ";" values "${entry}")
-    list(GET values 0 name)
-    list(GET values 1 factory)
+  # The page's program switch reads this array: each program's name, factory, caption and
+  # colours, from the one list of programs (@KORVEX_PAGE_PROGRAMS@ in the page).
+  set(entries)
+  foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
+    korvex_web_factory(${name} factory)
     korvex_finish_web_program(${name} ${factory})
+    korvex_json_string("${name}" json_name)
+    korvex_json_string("${KORVEX_PROGRAM_${name}_CAPTION}" json_caption)
+    korvex_json_string("${KORVEX_PROGRAM_${name}_SUMMARY}" json_summary)
+    string(CONCAT entry "{\"name\": ${json_name}, \"factory\": \"${factory}\", "
+                        "\"caption\": ${json_caption}, \"summary\": ${json_summary}}")
+    list(APPEND entries "${entry}")
   endforeach()
-  korvex_js_table(KORVEX_PAGE_PROGRAMS "name;factory;note" ${KORVEX_WEB_PROGRAMS})
+  list(JOIN entries ", " body)
+  set(KORVEX_PAGE_PROGRAMS "[${body}]")
   # The key buttons come from the key table (cmake/key_table.cmake: KORVEX_KEY_BUTTONS_JSON).
   # The page beside the programs: the whole folder is the site, nothing is fetched from
   # elsewhere. The page's style and script go into index.html itself: the first frame
@@ -114,9 +117,8 @@ function(korvex_finish_web)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_sources})
   configure_file(${KORVEX_WEB_DIR}/page/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
   # Offline and installable: the worker that keeps the site, the manifest and its icons.
-  list(GET KORVEX_WEB_PROGRAMS 0 first)
-  string(REPLACE "|" ";" first "${first}")
-  list(GET first 0 KORVEX_PAGE_ICON)
+  list(GET KORVEX_PROGRAM_NAMES 0 first)
+  set(KORVEX_PAGE_ICON ${KORVEX_PROGRAM_${first}_ICON})
   configure_file(${KORVEX_WEB_DIR}/page/offline.js ${KORVEX_WEB_SITE_DIR}/offline.js COPYONLY)
   configure_file(${KORVEX_WEB_DIR}/page/manifest.webmanifest
                  ${KORVEX_WEB_SITE_DIR}/manifest.webmanifest @ONLY)
@@ -157,3 +159,7 @@ function(korvex_finish_web_solver)
   endforeach()
 endfunction()
 cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs
+if(KORVEX_WEB_TESTS)
+  enable_testing()
+  add_subdirectory(${PROJECT_SOURCE_DIR}/tests/web ${PROJECT_BINARY_DIR}/tests/web)
+endif()

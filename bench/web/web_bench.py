@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The browser build's figures, printed (scripts/web bench). No goal is checked here.
 
-    web_bench.py --site build-web --floor build-web-bench --native build-web-bench-native
+    web_bench.py --site build-web --floor build-web-cmake/bench/web --native build-bench/bench/web
 
 1. per program: .wasm and .js, raw and gzip -9;
    and what the first visit for one program loads, together;
@@ -21,16 +21,12 @@ import subprocess
 import sys
 import time
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path[:0] = [os.path.join(ROOT, "tests", "web"), os.path.join(ROOT, "tests", "display"),
-                os.path.join(ROOT, "web")]
+from korvex_tests import facts
+from korvex_tests.browser import Browser, PageSession
+from korvex_tests.display import wait_until
+from korvex_tests.site import serve_folder
 
-from korvex_browser import Browser, PageSession  # noqa: E402
-from korvex_display import wait_until  # noqa: E402
-from serve import serve_folder  # noqa: E402
-
-PROGRAMS = ["vantrel", "vantrel-b"]
+PROGRAMS = [entry["name"] for entry in facts.programs()]
 LOADS = 15
 
 

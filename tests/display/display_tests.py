@@ -4,19 +4,20 @@ screenshots, the real console output.
 
     display_tests.py CASE --program PATH --palette 1|2 [--xwindow-helper PATH]
 
-Each case starts its own X server and program (korvex_display.Session) and stops both.
+Each case starts its own X server and program (korvex_tests.display.Session) and stops both.
 Exit status 0 when the case passes, 1 with a message when it fails.
 """
 
 import argparse
 import math
-import os
 import re
 import statistics
 import sys
 import time
 
-from korvex_display import DisplayTestError, Session, fail, wait_until
+from korvex_tests import checks
+from korvex_tests.display import DisplayTestError, Session, fail, wait_until
+from korvex_tests.facts import BACKGROUND, DATE_STAMP, GREEN, LIGHT_GREY, classify, read_fixture
 
 # --- expected console text ----------------------------------------------------------------
 
@@ -25,17 +26,6 @@ from korvex_display import DisplayTestError, Session, fail, wait_until
 # and the dump of key o once the built-in script has ended. Loaded by load_fixtures().
 HELP = START_LISTS = START_SHAPES = START_DUMP = SCRIPT_END_DUMP = None
 
-
-def read_fixture(folder, name):
-    path = os.path.join(folder, name)
-    try:
-        with open(path, encoding="ascii", newline="") as f:
-            text = f.read()
-    except OSError as error:
-        fail("fixture %s: %s" % (path, error))
-    if not text:
-        fail("fixture %s is empty" % path)
-    return text
 
 
 def load_fixtures(folder):
@@ -54,55 +44,7 @@ DUMP_PATTERN = re.compile(
     r"Keyboard: 'o'\n\nDumpCubeInfo: \n\n"
     r"(PrintNumLists: [^\n]*\n){5}(Recognize: \[[^\n]*\]\n){0,3}\n")
 
-DATE_LINE = re.compile(r"^\d{4}/\d{2}/\d{2} \([1-7]\) \d{2}:\d{2}:\d{2}$")
-
-# --- colours ------------------------------------------------------------------------------
-
-
-def channel(value):
-    """The byte a float colour channel may become: either rounding of value * 255."""
-    return {math.floor(value * 255), math.ceil(value * 255)}
-
-
-class Colour:
-    def __init__(self, name, r, g, b):
-        self.name = name
-        self.channels = (channel(r), channel(g), channel(b))
-
-    def matches(self, rgb):
-        return all(v in allowed for v, allowed in zip(rgb, self.channels))
-
-
-BACKGROUND = Colour("background grey 0.1", 0.1, 0.1, 0.1)
-LIGHT_GREY = Colour("light grey caps", 0.9, 0.9, 0.9)
-GREEN = Colour("green caps", 0.0, 0.9, 0.0)
-AMBER = Colour("amber sides", 1.0, 0.72, 0.13)
-RED = Colour("red side", 1.0, 0.0, 0.0)
-PINK = Colour("pink side", 1.0, 0.5, 0.7)
-YELLOW = Colour("yellow side", 1.0, 1.0, 0.0)
-BLUE = Colour("blue side", 0.0, 0.0, 0.8)
-DARK_GREY = Colour("dark grey cut faces", 0.3, 0.3, 0.3)
-
-PALETTE_COLOURS = {
-    1: [LIGHT_GREY, GREEN, AMBER],
-    2: [LIGHT_GREY, GREEN, RED, PINK, YELLOW, BLUE, DARK_GREY],
-}
-ALL_COLOURS = [BACKGROUND, LIGHT_GREY, GREEN, AMBER, RED, PINK, YELLOW, BLUE, DARK_GREY]
-
-
-def classify(picture):
-    """Pixel count per named colour, and the count of pixels of no known colour."""
-    counts = {c.name: 0 for c in ALL_COLOURS}
-    unknown = 0
-    for key, n in picture.count_colours().items():
-        rgb = (key >> 16, (key >> 8) & 255, key & 255)
-        for colour in ALL_COLOURS:
-            if colour.matches(rgb):
-                counts[colour.name] += n
-                break
-        else:
-            unknown += n
-    return counts, unknown
+# --- pictures -----------------------------------------------------------------------------
 
 
 def foreground(picture):
@@ -139,18 +81,6 @@ CHANGED = 5000
 # --- helpers shared by the cases ---------------------------------------------------------
 
 
-def assert_help_first_once(text):
-    if not text.startswith(HELP):
-        for i, (got, want) in enumerate(zip(text, HELP)):
-            if got != want:
-                fail("output does not start with the help text; first difference at byte %d: "
-                     "got %r, expected %r" % (i, text[max(0, i - 40):i + 40],
-                                               HELP[max(0, i - 40):i + 40]))
-        fail("output shorter than the help text: %r" % text)
-    if text.count(HELP) != 1:
-        fail("the help text appears %d times" % text.count(HELP))
-
-
 def press_and_wait_echo(session, key, start=0):
     """With messages on: presses key and waits for its echo; returns the offset past it."""
     session.keys(key)
@@ -184,46 +114,6 @@ def start_position_still(session):
 # --- the cases ----------------------------------------------------------------------------
 
 
-def watch_palette_colours(session, palette, shots_at_least, corners_background=False):
-    """Takes screenshots of the running program until every colour of its palette has
-    shown in at least 200 pixels of some shot; every shot must be 800x600, at least half
-    background, and hold no pixel of any colour outside the palette (there is no
-    lighting: every pixel is the background or a face colour). Returns the number of
-    shots and the largest pixel count seen per colour."""
-    wanted = PALETTE_COLOURS[palette]
-    forbidden = [c for c in ALL_COLOURS if c is not BACKGROUND and c not in wanted]
-    minimum = 200
-    best = {c.name: 0 for c in wanted}
-    shots = [0]
-
-    def all_seen():
-        picture = session.screenshot()
-        shots[0] += 1
-        if (picture.width, picture.height) != (800, 600):
-            fail("screenshot is %dx%d" % (picture.width, picture.height))
-        counts, unknown = classify(picture)
-        if unknown:
-            fail("%d pixels of no palette colour in shot %d" % (unknown, shots[0]))
-        for colour in forbidden:
-            if counts[colour.name]:
-                fail("%d pixels of %s in shot %d" % (counts[colour.name], colour.name,
-                                                      shots[0]))
-        if counts[BACKGROUND.name] < picture.width * picture.height // 2:
-            fail("background covers only %d pixels" % counts[BACKGROUND.name])
-        if corners_background:
-            for corner in ((0, 0), (799, 0), (0, 599), (799, 599)):
-                if not BACKGROUND.matches(picture.pixel(*corner)):
-                    fail("corner %r is %r, not the background" % (corner,
-                                                                  picture.pixel(*corner)))
-        for colour in wanted:
-            best[colour.name] = max(best[colour.name], counts[colour.name])
-        return shots[0] >= shots_at_least and all(n >= minimum for n in best.values())
-
-    wait_until("every palette colour in some screenshot (best counts so far: %r)" % best,
-               all_seen, timeout=90, interval=0.1)
-    return shots[0], best
-
-
 def case_startup(args):
     """800 x 600 window, the help text first and once, then silence; Esc ends at once
     with status 0 and prints nothing."""
@@ -232,16 +122,11 @@ def case_startup(args):
         if (width, height, state) != (800, 600, "IsViewable"):
             fail("window is %dx%d %s, expected 800x600 IsViewable" % (width, height, state))
         # The first frame flushes the help text; the Y spin then changes the picture.
-        s.wait_text(HELP)
-        first = s.screenshot()
-        wait_until("the picture to change (the spin)",
-                   lambda: s.screenshot().differing_pixels(first) > CHANGED)
-        s.keys("Escape")
-        status = s.wait_exit()
-        text = s.output()
-    if status != 0:
-        fail("exit status %d after Esc" % status)
-    assert_help_first_once(text)
+        def picture_changes():
+            first = s.screenshot()
+            wait_until("the picture to change (the spin)",
+                       lambda: s.screenshot().differing_pixels(first) > CHANGED)
+        text = checks.help_first_then_escape(s, HELP, meanwhile=picture_changes)
     if text != HELP:
         fail("with messages off the output must be the help text alone; after it came %r"
              % text[len(HELP):][:2000])
@@ -266,7 +151,7 @@ def case_escape(args):
         text = s.output()
     if status != 0:
         fail("exit status %d after Esc" % status)
-    assert_help_first_once(text)
+    checks.assert_help_first_once(text, HELP)
     if len(text) != end:
         fail("output after the last echo: %r" % text[end:])
     print("Esc during the demo: status 0 after %.2f s, nothing printed" % took)
@@ -276,7 +161,7 @@ def case_colours(args):
     """Flat colours as the puzzle spins and the script turns it: the background and every
     colour of this program's palette, and no colour of the other palette."""
     with Session(args.program) as s:
-        shots, best = watch_palette_colours(s, args.palette, shots_at_least=10,
+        shots, best = checks.watch_palette_colours(s, args.palette, shots_at_least=10,
                                             corners_background=True)
     print("%d screenshots; largest pixel count per colour: %s" % (
         shots, ", ".join("%s %d" % kv for kv in best.items())))
@@ -305,7 +190,7 @@ def case_dump(args):
         text = s.output()
     if status != 0:
         fail("exit status %d" % status)
-    assert_help_first_once(text)
+    checks.assert_help_first_once(text, HELP)
     expected = "Keyboard: 's'\nKeyboard: 'i'\nKeyboard: 'o'\n" + START_DUMP
     if at_start != expected:
         fail("after s, i, o expected exactly\n%r\ngot\n%r" % (expected, at_start))
@@ -353,7 +238,7 @@ def case_replay(args):
     for i, want in enumerate(expected):
         got = lines[i] if i < len(lines) else "<end of output>"
         if want is None:
-            if not DATE_LINE.match(got.rstrip("\n")) or not got.endswith("\n"):
+            if not DATE_STAMP.match(got.rstrip("\n")) or not got.endswith("\n"):
                 fail("line %d of the replay: expected a date-and-time stamp, got %r" % (i, got))
         elif got != want:
             fail("line %d of the replay: expected %r, got %r" % (i, want, got))

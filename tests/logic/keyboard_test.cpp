@@ -414,6 +414,7 @@ TEST_F(KeyboardTest, ScriptToggleAfterTheEndReplaysFromTheStart) {
     EXPECT_EQ(ActionCount, actions + 1);
 }
 
+#if GTEST_HAS_DEATH_TEST // not under node, which runs one process without fork
 // Esc ends the process at once with status 0, printing nothing on either stream,
 // whatever is running.
 TEST_F(KeyboardDeathTest, EscapeEndsTheProcessSilently) {
@@ -451,3 +452,4 @@ TEST_F(KeyboardDeathTest, EscapeEndsTheProcessSilently) {
     EXPECT_EQ(written.substr(mark), "MARK") << "Esc printed something";
     std::remove(path.c_str());
 }
+#endif

@@ -6,7 +6,8 @@ display (help text first, the window's title and class, Esc ends it with status 
     python3 check_installed.py --prefix /usr --games-dir /usr/games --version 1.0.0
         --help-text tests/fixtures/help_text.txt
 
-Python standard library only; the display comes from tests/display/korvex_display.py.
+Python standard library only; the display comes from korvex_tests.display, the programs
+from the build's programs.json (--programs, else KORVEX_PROGRAMS_JSON).
 """
 
 import argparse
@@ -16,14 +17,11 @@ import subprocess
 import sys
 import xml.etree.ElementTree as ElementTree
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "display"))
-import korvex_display  # noqa: E402
+from korvex_tests import checks, facts
+from korvex_tests.display import DisplayTestError, Session
 
-PROGRAMS = {
-    # program: (desktop entry, its menu name, the window class)
-    "vantrel": ("vantrel.desktop", "Korvex", "Vantrel"),
-    "vantrel-b": ("vantrel-b.desktop", "Korvex (four colours)", "Vantrel-b"),
-}
+# program: (desktop entry, its menu name, the window class), from the build's list.
+PROGRAMS = {}
 
 failures = []
 
@@ -108,20 +106,21 @@ def check_command_line(games_dir, version):
 def check_window(games_dir, help_text):
     for program, (_, menu_name, window_class) in PROGRAMS.items():
         path = os.path.join(games_dir, program)
-        with korvex_display.Session(path) as session:
-            session.wait_text(help_text)
-            output = session.output()
-            check(output.startswith(help_text),
-                  "%s prints the help text first (%d bytes)" % (program, len(help_text)))
-            props = session.x(["xprop", "-id", session.window, "WM_NAME", "WM_CLASS"]).stdout
-            print(props.strip())
-            check('WM_NAME(STRING) = "%s"' % menu_name in props,
-                  "%s's window is titled %r" % (program, menu_name))
-            check('WM_CLASS(STRING) = "%s", "%s"' % (program, window_class) in props,
-                  "%s's window class is %s, as its menu entry says" % (program, window_class))
-            session.keys("Escape")
-            status = session.wait_exit()
-            check(status == 0, "Esc ends the installed %s with status %d" % (program, status))
+        with Session(path) as session:
+            def title_and_class():
+                props = session.x(["xprop", "-id", session.window, "WM_NAME", "WM_CLASS"]).stdout
+                print(props.strip())
+                check('WM_NAME(STRING) = "%s"' % menu_name in props,
+                      "%s's window is titled %r" % (program, menu_name))
+                check('WM_CLASS(STRING) = "%s", "%s"' % (program, window_class) in props,
+                      "%s's window class is %s, as its menu entry says" % (program, window_class))
+            try:
+                checks.help_first_then_escape(session, help_text, meanwhile=title_and_class)
+            except DisplayTestError as error:
+                check(False, "%s: %s" % (program, error))
+            else:
+                check(True, "%s prints the help text first (%d bytes); Esc ends it with status 0"
+                      % (program, len(help_text)))
 
 
 def main():
@@ -130,7 +129,10 @@ def main():
     parser.add_argument("--games-dir", required=True)
     parser.add_argument("--version", required=True)
     parser.add_argument("--help-text", required=True)
+    parser.add_argument("--programs", help="the build's programs.json")
     args = parser.parse_args()
+    for entry in facts.programs(args.programs):
+        PROGRAMS[entry["name"]] = (entry["desktop_file"], entry["caption"], entry["window_class"])
     with open(args.help_text, "rb") as f:
         help_text = f.read().decode("latin-1")
 

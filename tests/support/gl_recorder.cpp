@@ -120,6 +120,7 @@ const char* Name(GlCall call) {
         "GlutSwapBuffers",
         "NameWindowClass",
         "GlutReshapeWindow",
+        "BrowserFrameLoop",
     };
     return kNames[static_cast<int>(call)];
 }
@@ -194,6 +195,14 @@ void glutIdleFunc(void (*callback)()) {
 }
 void glutMainLoop() { RecordInts(GlCall::GlutMainLoop); }
 void glutSwapBuffers() { RecordInts(GlCall::GlutSwapBuffers); }
+
+#if defined(__EMSCRIPTEN__)
+// The browser's frame-step loop, recorded instead of started: under node a started loop
+// would step the puzzle behind the tests' backs and keep the process from ending.
+void emscripten_set_main_loop(void (*step)(), int, int) {
+    RecordPointer(GlCall::BrowserFrameLoop, reinterpret_cast<const void*>(step));
+}
+#endif
 
 #if defined(_WIN32)
 // What freeglut's glutInit and glutCreateWindow macros call on Windows: the exit

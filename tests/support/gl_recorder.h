@@ -39,6 +39,7 @@ enum class GlCall {
     GlutSwapBuffers,
     NameWindowClass,
     GlutReshapeWindow,
+    BrowserFrameLoop, // the browser's frame-step loop (emscripten_set_main_loop)
 };
 
 struct GlEvent {

@@ -11,12 +11,12 @@ import tempfile
 import time
 from urllib.parse import quote
 
-from korvex_browser import LOAD_TIMEOUT, Browser, PageSession
-from korvex_display import fail, wait_until
+from korvex_tests.browser import LOAD_TIMEOUT, Browser, PageSession
+from korvex_tests.display import fail, wait_until
+from korvex_tests.site import serve_folder
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
-from serve import serve_folder
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(HERE, "script_moves.txt"), encoding="ascii") as _f:

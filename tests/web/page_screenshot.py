@@ -6,15 +6,9 @@ at a desktop's 1280x800 and at a phone's 390x844 with touch.
 """
 
 import argparse
-import os
-import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path[:0] = [HERE, os.path.join(ROOT, "tests", "display"), os.path.join(ROOT, "web")]
-
-from korvex_browser import Browser, PageSession  # noqa: E402
-from serve import serve_folder  # noqa: E402
+from korvex_tests.browser import Browser, PageSession
+from korvex_tests.site import serve_folder
 
 
 def take(address, out, width, height, touch):

@@ -19,18 +19,17 @@ import sys
 import time
 import traceback
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "display"))
-sys.path.insert(0, os.path.join(ROOT, "web"))
+from korvex_tests import facts
+from korvex_tests.browser import Browser, PageSession
+from korvex_tests.display import DisplayTestError, fail, wait_until
+from korvex_tests.site import serve_folder
 
-from korvex_browser import Browser, PageSession  # noqa: E402
-from korvex_display import DisplayTestError, fail, wait_until  # noqa: E402
-from serve import serve_folder  # noqa: E402
-
-PROGRAMS = ["vantrel", "vantrel-b"]
+PROGRAMS = [entry["name"] for entry in facts.programs()]
 # Legal from the start: every revolve finds the cut free.
 SCRAMBLE = "134443222553"
+# Its distance in keys, recorded from korvex-solve --keys 134443222553 (with --shape for
+# vantrel-b, whose page solves the shape); --solve asks korvex-solve again.
+RECORDED_LEFT = {"vantrel": 12, "vantrel-b": 3}
 # The first question for vantrel searches every position in the worker, on one core.
 TABLE_TIMEOUT = 180.0
 
@@ -103,6 +102,8 @@ def case_hint_and_solve(ctx, program):
         fail("vantrel-b's hint does not speak of the shape: %r" % text)
     if program == "vantrel" and not re.search(r"Searched every position in [\d.]+ s", text):
         fail("the first hint does not say how long the search took: %r" % text)
+    if left != RECORDED_LEFT[program]:
+        fail("the hint says %d moves left, recorded %d" % (left, RECORDED_LEFT[program]))
     if ctx.args.solve:
         args = [ctx.args.solve, "--json", "--keys", SCRAMBLE]
         if program == "vantrel-b":

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Tests of the browser build in a real headless Chromium, against the native programs in a
-real window under Xvfb.
+"""Tests of the browser build in a real headless Chromium, against the output recorded from
+the native programs (tests/fixtures/page_keys_*.txt) and, with --native, the native programs
+themselves in a real window under Xvfb.
 
-    web_tests.py --site build-web --native build-web-native [--program NAME] [--case NAME]
+    web_tests.py --site build-web [--native DIR] [--program NAME] [--case NAME]
                  [--pictures FOLDER]
+    web_tests.py --record --native DIR    records the fixtures again from the native programs
 
 Serves the site folder on 127.0.0.1 for the run and stops the server at the end. Every case
 runs for both programs unless --program names one. Prints one line per case and closes with
@@ -12,33 +14,30 @@ runs for both programs unless --program names one. Prints one line per case and 
 
 import argparse
 import difflib
-import math
 import os
 import re
 import sys
 import time
 import traceback
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tests", "display"))
-sys.path.insert(0, os.path.join(ROOT, "web"))
+from korvex_tests import checks, facts
+from korvex_tests.browser import Browser, PageSession
+from korvex_tests.display import DisplayTestError, Session, fail, wait_until
+from korvex_tests.site import serve_folder
 
-import page_cases  # noqa: E402
-from korvex_browser import Browser, PageSession  # noqa: E402
-from korvex_display import DisplayTestError, Session, fail, wait_until  # noqa: E402
-from serve import serve_folder  # noqa: E402
+import page_cases  # the page around the program, beside this file
 
-PROGRAMS = ["vantrel", "vantrel-b"]
-
-with open(os.path.join(ROOT, "tests", "fixtures", "help_text.txt"), encoding="ascii",
-          newline="") as _help:
-    HELP = _help.read()
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+FIXTURES = os.path.join(ROOT, "tests", "fixtures")
+PROGRAMS = [entry["name"] for entry in facts.programs()]
+HELP = facts.read_fixture(FIXTURES, "help_text.txt")
 
 # --- the key sequence at rest, played alike on both builds ------------------------------------
 
 # The script's last step: the terminator read with all 60 moves issued.
 SCRIPT_END = "CommandCube: Count 60 0 \n"
+# The script steps that messages must show at least: j comes early in the script.
+SCRIPT_STEPS_SEEN = 20
 # Seed 0 and ten auto steps: twenty numbers drawn.
 AUTO_STEPS_SEEN = "Action: Randome Seed 0 Count 20\n"
 
@@ -89,12 +88,11 @@ def play_sequence(press, wait_text, output, quiet):
 # --- comparing the two transcripts ----------------------------------------------------------
 
 F_COUNTER = re.compile(r"\(F +-?\d+\)")
-DATE_STAMP = re.compile(r"\d{4}/\d{2}/\d{2} \([1-7]\) \d{2}:\d{2}:\d{2}\n")
 
 
 def mask(text):
     """Frame counters and date stamps differ by build and by clock: masked."""
-    return DATE_STAMP.sub("<date and time>\n", F_COUNTER.sub("(F #)", text))
+    return facts.DATE_STAMP.sub("<date and time>", F_COUNTER.sub("(F #)", text))
 
 
 def show_difference(a, b, a_name, b_name, limit=30):
@@ -123,6 +121,12 @@ def compare_transcripts(native, web):
     if not shorter.startswith("CommandCube: Count ") or not longer.endswith(shorter):
         fail("the script's messages differ:\n" + show_difference(native_head, web_head,
                                                                  "native", "web"))
+    # Both must show a good part of the script with what its steps print, not only the
+    # step counter: j comes right after the help text, early in the script.
+    steps = len(re.findall(r"^CommandCube: Count ", shorter, re.M))
+    others = len(re.findall(r"^(?!CommandCube: Count )", shorter, re.M))
+    if steps < SCRIPT_STEPS_SEEN or others < steps:
+        fail("the script's messages hold only %d steps and %d other lines" % (steps, others))
     auto_echo = "Keyboard: 'a'\n"
     native_rest, native_auto = native_tail.split(auto_echo, 1)
     web_rest, web_auto = web_tail.split(auto_echo, 1)
@@ -137,42 +141,6 @@ def compare_transcripts(native, web):
         fail("the random play differs:\n" + show_difference(native_auto, web_auto, "native",
                                                             "web"))
     return len(native_rest), len(shorter)
-
-
-# --- colours ------------------------------------------------------------------------------
-
-
-def channel(value):
-    """The bytes a float colour channel may become: either rounding of value * 255."""
-    return {math.floor(value * 255), math.ceil(value * 255)}
-
-
-BACKGROUND = ("background", (0.1, 0.1, 0.1))
-# The face colours of model/palette.cpp, per program.
-PALETTES = {
-    "vantrel": [("light grey", (0.9, 0.9, 0.9)), ("green", (0.0, 0.9, 0.0)),
-                ("amber", (1.0, 0.72, 0.13))],
-    "vantrel-b": [("light grey", (0.9, 0.9, 0.9)), ("green", (0.0, 0.9, 0.0)),
-                  ("red", (1.0, 0.0, 0.0)), ("pink", (1.0, 0.5, 0.7)),
-                  ("yellow", (1.0, 1.0, 0.0)), ("blue", (0.0, 0.0, 0.8)),
-                  ("dark grey", (0.3, 0.3, 0.3))],
-}
-
-
-def colour_counts(picture, colours):
-    """Pixels per named colour, and the pixels of no colour named."""
-    allowed = [(name, [channel(v) for v in rgb]) for name, rgb in colours]
-    counts = {name: 0 for name, _ in colours}
-    unknown = 0
-    for key, n in picture.count_colours().items():
-        rgb = (key >> 16, (key >> 8) & 255, key & 255)
-        for name, channels in allowed:
-            if all(v in c for v, c in zip(rgb, channels)):
-                counts[name] += n
-                break
-        else:
-            unknown += n
-    return counts, unknown
 
 
 # --- the cases ----------------------------------------------------------------------------
@@ -213,17 +181,9 @@ def case_help(ctx, program):
     return "%d bytes, canvas focused, %d files all from the site" % (len(HELP), len(loaded))
 
 
-def case_transcript(ctx, program):
-    """The key sequence at rest gives the native program's output."""
-    page = ctx.page(program)
-
-    def page_quiet():
-        steps = page.frame_steps()
-        wait_until("the page's frames to go on", lambda: page.frame_steps() >= steps + 200,
-                   timeout=60)
-
-    web = play_sequence(page.keys, page.wait_text, page.output, page_quiet)
-    with Session(ctx.native_program(program)) as s:
+def native_transcript(program_path):
+    """The key sequence played on a native program in a window: what the fixture holds."""
+    with Session(program_path) as s:
         def native_quiet():
             # At rest and with the script and auto mode off nothing more is printed.
             last = [s.output()]
@@ -236,22 +196,45 @@ def case_transcript(ctx, program):
                 return same
             wait_until("the native program's output to stop", still, timeout=30, interval=0)
 
-        native = play_sequence(s.keys, s.wait_text, s.output, native_quiet)
+        return play_sequence(s.keys, s.wait_text, s.output, native_quiet)
+
+
+def transcript_fixture(program):
+    return "page_keys_%s.txt" % program
+
+
+def case_transcript(ctx, program):
+    """The key sequence gives the output recorded from the native program (the committed
+    fixture), and, with --native, what the native program prints now."""
+    page = ctx.page(program)
+
+    def page_quiet():
+        steps = page.frame_steps()
+        wait_until("the page's frames to go on", lambda: page.frame_steps() >= steps + 200,
+                   timeout=60)
+
+    web = play_sequence(page.keys, page.wait_text, page.output, page_quiet)
+    # The fixture holds what follows the help text, which help_text.txt holds once.
+    recorded = HELP + facts.read_fixture(FIXTURES, transcript_fixture(program))
     if ctx.args.pictures:  # kept for a look when the comparison fails
-        for name, text in (("native", native), ("web", web)):
-            with open(os.path.join(ctx.args.pictures, "%s-%s.txt" % (name, program)), "w",
-                      encoding="latin-1", newline="") as f:
-                f.write(text)
-    at_rest, auto = compare_transcripts(native, web)
-    return "native and web agree: %d bytes at rest, %d bytes of random play" % (at_rest, auto)
+        with open(os.path.join(ctx.args.pictures, "web-%s.txt" % program), "w",
+                  encoding="latin-1", newline="") as f:
+            f.write(web)
+    at_rest, auto = compare_transcripts(recorded, web)
+    detail = "recorded and web agree: %d bytes at rest, %d bytes of random play" % (at_rest, auto)
+    if ctx.args.native:
+        native = native_transcript(ctx.native_program(program))
+        at_rest, auto = compare_transcripts(native, web)
+        detail += "; native now: %d and %d bytes" % (at_rest, auto)
+    return detail
 
 
 def case_colours(ctx, program):
     """Screenshots of the spinning, turning puzzle show the background and every colour of
     the program's palette, and nothing else."""
     page = ctx.page(program)
-    colours = [BACKGROUND] + PALETTES[program]
-    best = {name: 0 for name, _ in colours}
+    colours = [facts.BACKGROUND] + facts.PALETTE_COLOURS[facts.program(program)["palette"]]
+    best = {colour.name: 0 for colour in colours}
     shots = [0]
 
     def all_seen():
@@ -259,11 +242,12 @@ def case_colours(ctx, program):
         shots[0] += 1
         if (picture.width, picture.height) != (800, 600):
             fail("the canvas shows %dx%d pixels" % (picture.width, picture.height))
-        counts, unknown = colour_counts(picture, colours)
+        counts, unknown = facts.classify(picture, colours)
         if unknown:
             fail("%d pixels of no colour of %s in shot %d" % (unknown, program, shots[0]))
-        if counts["background"] < picture.width * picture.height // 2:
-            fail("the background covers only %d pixels" % counts["background"])
+        background = counts[facts.BACKGROUND.name]
+        if background < picture.width * picture.height // 2:
+            fail("the background covers only %d pixels" % background)
         for name in best:
             best[name] = max(best[name], counts[name])
         return shots[0] >= 5 and all(n >= 200 for n in best.values())
@@ -363,13 +347,13 @@ def case_escape(ctx, program):
     """Esc ends the frame loop with exit status 0: no more frame steps, no more output, the
     page says so and starts the program again on request."""
     page = ctx.page(program)
-    page.wait_text(HELP, 0, 60)
-    page.keys("s", "j", "a")  # the script off, messages on, random play: output every step
-    page.wait_text("Action: Randome Seed", 0)
-    if page.exit_status() is not None:
-        fail("exitStatus is %r while the program runs" % page.exit_status())
-    page.keys("Escape")
-    wait_until("exitStatus 0", lambda: page.exit_status() == 0)
+
+    def running():
+        page.keys("s", "j", "a")  # the script off, messages on, random play: output every step
+        page.wait_text("Action: Randome Seed", 0)
+        if page.exit_status() is not None:
+            fail("exitStatus is %r while the program runs" % page.exit_status())
+    checks.help_first_then_escape(page, HELP, meanwhile=running)
     steps, text = page.frame_steps(), page.output()
     time.sleep(1.0)
     if page.frame_steps() != steps:
@@ -471,13 +455,26 @@ CASES.update(page_cases.CASES)  # the page around the program
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--site", required=True, help="the built page folder (build-web)")
-    parser.add_argument("--native", required=True, help="folder of the native programs")
+    parser.add_argument("--native", help="folder of the native programs, for the live check")
+    parser.add_argument("--record", action="store_true",
+                        help="record the native programs' transcripts into tests/fixtures")
     parser.add_argument("--program", choices=PROGRAMS, action="append")
     parser.add_argument("--case", choices=sorted(CASES), action="append")
     parser.add_argument("--pictures", help="folder for screenshots, transcripts, downloads")
     args = parser.parse_args()
     if args.pictures:
         os.makedirs(args.pictures, exist_ok=True)
+    if args.record:
+        for program in args.program or PROGRAMS:
+            text = mask(native_transcript(os.path.join(args.native, program)))
+            if not text.startswith(HELP):
+                sys.exit("web_tests: %s does not begin with the help text" % program)
+            text = text[len(HELP):]
+            path = os.path.join(FIXTURES, transcript_fixture(program))
+            with open(path, "w", encoding="ascii", newline="") as f:
+                f.write(text)
+            print("recorded %s: %d bytes" % (path, len(text)))
+        return 0
     for name in ["index.html"] + ["%s.%s" % (p, e) for p in PROGRAMS for e in ("js", "wasm")]:
         if not os.path.isfile(os.path.join(args.site, name)):
             sys.exit("web_tests: %s is missing in %s (build it with scripts/web)"

@@ -20,14 +20,12 @@ import tempfile
 import time
 import zipfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "display"))
+from korvex_tests import checks, facts
+from korvex_tests.display import DisplayTestError, Session, fail
+from korvex_tests.facts import read_fixture, unix_lines
+from wine_window_test import make_prefix, stop_wineserver, write_launcher
 
-from korvex_display import DisplayTestError, Session, fail  # noqa: E402
-import display_tests  # noqa: E402
-from wine_window_test import make_prefix, normalised, stop_wineserver, write_launcher  # noqa: E402
-
-PROGRAMS = ("vantrel", "vantrel-b")
+PROGRAMS = tuple(entry["name"] for entry in facts.programs())
 # The Start-menu shortcuts: the programs under the names of the Linux menu entries, the
 # two texts, and the uninstaller.
 SHORTCUTS = {"Korvex.lnk", "Korvex (four colours).lnk", "Korvex README.lnk",
@@ -126,7 +124,7 @@ def wait_for_wine(prefix):
     run(["wineserver", "-w"], "wineserver -w", timeout=120, env=wine_env(prefix))
 
 
-def run_installed(wine_run, prefix, program_path):
+def run_installed(wine_run, prefix, program_path, help_text):
     """The installed program in a window: the help text first, Esc ends it with status 0
     and nothing else printed."""
     with tempfile.TemporaryDirectory() as directory:
@@ -136,18 +134,13 @@ def run_installed(wine_run, prefix, program_path):
                 width, height, state = session.geometry()
                 if (width, height, state) != (800, 600, "IsViewable"):
                     fail("window is %dx%d %s" % (width, height, state))
-                session.wait_output("the help text", lambda t: normalised(t).startswith(
-                    display_tests.HELP), timeout=WINDOW_TIMEOUT)
-                session.keys("Escape")
-                status = session.wait_exit(timeout=60)
-                text = normalised(session.output())
+                text = unix_lines(checks.help_first_then_escape(session, help_text,
+                                                                timeout=WINDOW_TIMEOUT))
         finally:
             stop_wineserver(prefix)
-    if status != 0:
-        fail("%s: exit status %d after Esc" % (program_path, status))
-    if text != display_tests.HELP:
+    if text != help_text:
         fail("%s printed more than the help text: %r" % (program_path,
-                                                         text[len(display_tests.HELP):][:500]))
+                                                         text[len(help_text):][:500]))
 
 
 def main():
@@ -156,7 +149,7 @@ def main():
                    "--prefix", "--fixtures"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
-    display_tests.load_fixtures(args.fixtures)
+    help_text = read_fixture(args.fixtures, "help_text.txt")
     prefix = os.path.abspath(args.prefix)
     wine_run = os.path.abspath(args.wine_run)
     try:
@@ -203,7 +196,8 @@ def main():
             fail("the uninstaller is not registered with Windows: %r" % registered)
 
         for program in PROGRAMS:
-            run_installed(wine_run, prefix, os.path.join(drive, folder, program + ".exe"))
+            run_installed(wine_run, prefix, os.path.join(drive, folder, program + ".exe"),
+                          help_text)
 
         began = time.monotonic()
         run([wine_run, prefix, os.path.join(drive, folder, "Uninstall.exe"), "/S"],

@@ -7,7 +7,7 @@ The window opens at 800 x 600; the help text is the first output (Windows ends i
 with CR LF, so lines are compared after turning CR LF into LF); screenshots show every
 colour of the program's palette and nothing else; Esc ends the program with status 0
 and nothing more printed. The X server comes from the Linux window tests'
-korvex_display.Session, and so do the expected colours; the program is started through
+korvex_tests.display.Session, and so do the expected colours; the program is started through
 wine_run, with a Wine prefix of this test's own so that Wine's desktop process belongs
 to this test's display. Exit status 0 when it passes, 1 with a message when not.
 """
@@ -19,18 +19,12 @@ import subprocess
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "display"))
-
-from korvex_display import DisplayTestError, Session, fail  # noqa: E402
-import display_tests  # noqa: E402
+from korvex_tests import checks
+from korvex_tests.display import DisplayTestError, Session, fail
+from korvex_tests.facts import read_fixture, unix_lines
 
 # The help text may come a little after the window: Wine's desktop process starts first.
 WINDOW_TIMEOUT = 120
-
-
-def normalised(text):
-    return text.replace("\r\n", "\n")
 
 
 def write_launcher(directory, wine_run, prefix, program):
@@ -59,32 +53,24 @@ def stop_wineserver(prefix):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def check_window(session, palette):
+def check_window(session, palette, help_text):
     width, height, state = session.geometry()
     if (width, height, state) != (800, 600, "IsViewable"):
         fail("window is %dx%d %s, expected 800x600 IsViewable" % (width, height, state))
 
-    session.wait_output("the help text", lambda t: len(normalised(t)) >= len(display_tests.HELP),
-                        timeout=WINDOW_TIMEOUT)
-    text = normalised(session.output())
-    if not text.startswith(display_tests.HELP):
-        for i, (got, want) in enumerate(zip(text, display_tests.HELP)):
-            if got != want:
-                fail("output does not start with the help text; first difference at byte "
-                     "%d: got %r, expected %r" % (i, text[max(0, i - 40):i + 40],
-                                                   display_tests.HELP[max(0, i - 40):i + 40]))
+    seen = {}
 
-    shots, best = display_tests.watch_palette_colours(session, palette, shots_at_least=5)
+    def palette_shown():
+        seen["shots"], seen["best"] = checks.watch_palette_colours(session, palette,
+                                                                   shots_at_least=5)
 
-    session.keys("Escape")
-    status = session.wait_exit(timeout=60)
-    if status != 0:
-        fail("exit status %d after Esc" % status)
-    raw = session.output()
-    text = normalised(raw)
-    if text != display_tests.HELP:
+    raw = checks.help_first_then_escape(session, help_text, meanwhile=palette_shown,
+                                        timeout=WINDOW_TIMEOUT)
+    text = unix_lines(raw)
+    if text != help_text:
         fail("with messages off the output must be the help text alone; after it came %r"
-             % text[len(display_tests.HELP):][:2000])
+             % text[len(help_text):][:2000])
+    shots, best = seen["shots"], seen["best"]
     return shots, best, "CR LF" if "\r\n" in raw else "LF"
 
 
@@ -96,7 +82,7 @@ def main():
     parser.add_argument("--palette", type=int, choices=(1, 2), required=True)
     parser.add_argument("--fixtures", required=True, help="the tests/fixtures folder")
     args = parser.parse_args()
-    display_tests.load_fixtures(args.fixtures)
+    help_text = read_fixture(args.fixtures, "help_text.txt")
     name = os.path.basename(args.program)
     try:
         with tempfile.TemporaryDirectory() as directory:
@@ -106,7 +92,7 @@ def main():
             make_prefix(os.path.abspath(args.wine_run), os.path.abspath(args.prefix))
             try:
                 with Session(launcher) as session:
-                    shots, best, line_ends = check_window(session, args.palette)
+                    shots, best, line_ends = check_window(session, args.palette, help_text)
             finally:
                 stop_wineserver(os.path.abspath(args.prefix))
     except DisplayTestError as error:
@@ -114,7 +100,7 @@ def main():
         return 1
     print("window 800x600, help text first (%d bytes, %s line ends), %d screenshots with "
           "every palette colour (%s), Esc: status 0" % (
-              len(display_tests.HELP), line_ends, shots, ", ".join("%s %d" % kv for kv in best.items())))
+              len(help_text), line_ends, shots, ", ".join("%s %d" % kv for kv in best.items())))
     print("PASS %s under Wine" % name)
     return 0
 

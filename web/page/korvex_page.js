@@ -59,7 +59,7 @@
     link.dataset.program = p.name;
     link.append(p.name + ' ');
     const note = document.createElement('small');
-    note.textContent = p.note;
+    note.textContent = p.summary;
     link.append(note);
     if (p.name === programName) link.setAttribute('aria-current', 'page');
     $('programs').append(link);

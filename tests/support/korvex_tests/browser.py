@@ -15,7 +15,7 @@ import subprocess
 import sys
 import tempfile
 
-from korvex_display import fail, parse_ppm, wait_until
+from korvex_tests.display import fail, parse_ppm, wait_until
 
 try:
     from selenium import webdriver
@@ -127,6 +127,11 @@ class PageSession:
     def frame_steps(self):
         return self.js("return window.korvex.frameSteps")
 
+    def wait_exit(self, timeout=STEP_TIMEOUT):
+        """The exit status once the page's program has ended (Esc), as a process's."""
+        wait_until("the program's end", lambda: self.exit_status() is not None, timeout=timeout)
+        return self.exit_status()
+
     def hook_press(self, key):
         self.js("window.korvex.press(arguments[0])", key)
 
@@ -166,7 +171,7 @@ class PageSession:
     # --- pictures --------------------------------------------------------------------------
 
     def canvas_picture(self):
-        """The canvas as the page shows it, through ImageMagick into korvex_display's Picture."""
+        """The canvas as the page shows it, through ImageMagick into korvex_tests.display's Picture."""
         png = self.driver.find_element(By.ID, "canvas").screenshot_as_png
         result = subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png,
                                 capture_output=True, timeout=STEP_TIMEOUT)

@@ -11,7 +11,7 @@ private_display() is the one way the tests, the benchmarks and the screenshots s
 server: a context manager that yields the display name. Run as a program, this module
 starts one around a command:
 
-    python3 korvex_display.py run [--screen WxHxD] -- COMMAND [ARG...]
+    python3 -m korvex_tests.display run [--screen WxHxD] -- COMMAND [ARG...]
 
 Nothing here sleeps in the hope that something has happened: every wait polls for a
 condition (a line in the output, a window state, a picture) and fails with a message when
@@ -437,7 +437,7 @@ def main(argv):
     """run [--screen WxHxD] -- COMMAND...: COMMAND with DISPLAY set to a private display."""
     args = list(argv)
     if not args or args[0] != "run":
-        sys.stderr.write("usage: korvex_display.py run [--screen WxHxD] -- COMMAND [ARG...]\n")
+        sys.stderr.write("usage: python3 -m korvex_tests.display run [--screen WxHxD] -- COMMAND [ARG...]\n")
         return 2
     args.pop(0)
     screen = "1024x768x24"
@@ -447,14 +447,14 @@ def main(argv):
     if args[:1] == ["--"]:
         args.pop(0)
     if not args:
-        sys.stderr.write("korvex_display.py run: no command given\n")
+        sys.stderr.write("korvex_tests.display run: no command given\n")
         return 2
     try:
         with private_display(screen) as display:
             env = dict(os.environ, DISPLAY=display)
             return subprocess.run(args, env=env).returncode
     except DisplayTestError as error:
-        sys.stderr.write("korvex_display.py: %s\n" % error)
+        sys.stderr.write("korvex_tests.display: %s\n" % error)
         return 1
 
 
