@@ -1,9 +1,8 @@
 // solver_position.cpp -- what the page's solver reads of the running program
 //
 // Exported to the page: the drawn position, four characters a block (layer 0/1, starting
-// slot a..l, width 1/2, set U/B), and whether a move is under way, during which the
-// corners are between places and the position cannot be read.
-#include "model/cube_block.h"
+// slot a..l, width 1/2, set U/B). While a move is under way the corners are between
+// places; the page asks only at rest (PageState tells).
 #include "solver/block_position.h"
 
 namespace {
@@ -25,5 +24,3 @@ extern "C" const char* KorvexPosition() {
     positionText[at] = '\0';
     return positionText;
 }
-
-extern "C" int KorvexIsMoving() { return IsCubeMoving() ? 1 : 0; }

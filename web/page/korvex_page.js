@@ -691,7 +691,7 @@
     return instance === null ? null : instance.UTF8ToString(instance._KorvexPosition());
   };
   hook.moving = function () {
-    return instance === null || hook.exitStatus !== null || instance._KorvexIsMoving() !== 0;
+    return instance === null || hook.exitStatus !== null || (instance._PageState() & MOVING) !== 0;
   };
   if (window.KorvexSolverPanel) {
     const solverPanel = document.getElementById('solver-panel');
