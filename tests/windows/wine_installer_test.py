@@ -62,7 +62,7 @@ def make_packages(args):
 
 def expected_files(docs):
     files = {"%s.exe" % p for p in PROGRAMS} | {"README.md", "LICENSE.txt", "CONSOLE.txt"}
-    return files | {"docs/" + name for name in os.listdir(docs) if name.endswith(".png")}
+    return files | {"docs/" + name for name in os.listdir(docs) if name.endswith((".png", ".svg"))}
 
 
 def readme_pictures(text):
