@@ -11,7 +11,7 @@
 # puts that folder into Program Files, adds a Start-menu folder with both programs and the
 # uninstaller, and registers the uninstaller with Windows; /S installs and uninstalls
 # without a question asked.
-install(TARGETS vantrel vantrel-b RUNTIME DESTINATION .)
+install(TARGETS ${KORVEX_PROGRAM_NAMES} RUNTIME DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_LIST_DIR}/windows/CONSOLE.txt
         DESTINATION .)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
@@ -43,7 +43,11 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/installer.nsh.in
                ${PROJECT_BINARY_DIR}/packaging/installer.nsh @ONLY)
 set(CPACK_NSIS_DEFINES "!include \"${PROJECT_BINARY_DIR}/packaging/installer.nsh\"")
-set(CPACK_PACKAGE_EXECUTABLES vantrel "Korvex" vantrel-b "Korvex (four colours)")
+# Each program in the Start menu under its caption, as in the Linux menu.
+set(CPACK_PACKAGE_EXECUTABLES)
+foreach(program IN LISTS KORVEX_PROGRAM_NAMES)
+  list(APPEND CPACK_PACKAGE_EXECUTABLES ${program} "${KORVEX_PROGRAM_${program}_CAPTION}")
+endforeach()
 set(CPACK_NSIS_MENU_LINKS CONSOLE.txt "Reading the console" README.md "Korvex README")
 set(CPACK_NSIS_MODIFY_PATH OFF)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)

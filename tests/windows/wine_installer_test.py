@@ -28,8 +28,8 @@ from wine_window_test import make_prefix, stop_wineserver, write_launcher
 PROGRAMS = tuple(entry["name"] for entry in facts.programs())
 # The Start-menu shortcuts: the programs under the names of the Linux menu entries, the
 # two texts, and the uninstaller.
-SHORTCUTS = {"Korvex.lnk", "Korvex (four colours).lnk", "Korvex README.lnk",
-             "Reading the console.lnk", "Uninstall.lnk"}
+SHORTCUTS = {entry["caption"] + ".lnk" for entry in facts.programs()} | {
+    "Korvex README.lnk", "Reading the console.lnk", "Uninstall.lnk"}
 # NSIS's uninstaller runs from a copy of itself in the user's Temp folder, so that it can
 # delete the original; the copy is marked to be deleted at the next restart of Windows,
 # which never comes to a Wine prefix. Only that copy may stay.
