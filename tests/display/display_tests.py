@@ -17,7 +17,7 @@ import time
 
 from korvex_tests import checks
 from korvex_tests.display import DisplayTestError, Session, fail, wait_until
-from korvex_tests.facts import BACKGROUND, DATE_STAMP, GREEN, LIGHT_GREY, classify, read_fixture
+from korvex_tests.facts import BACKGROUND, Colour, DATE_STAMP, GREEN, LIGHT_GREY, classify, read_fixture
 
 # --- expected console text ----------------------------------------------------------------
 
@@ -514,6 +514,62 @@ def case_soak(args):
         fail("VmRSS grew by %d KiB during the demo" % growth)
     if status != 0:
         fail("exit status %d" % status)
+
+
+BLACK = Colour("black mark", 0.0, 0.0, 0.0)
+
+# Seen from above (all camera angles 0, looking down onto the upper layer): key 1 turns the
+# upper layer anticlockwise, key 2 clockwise, 30 degrees each. Signed angles on the screen,
+# anticlockwise positive.
+UPPER_TURNS = [("1", +30), ("2", -30), ("2", -30), ("1", +30)]
+
+
+def centroid(points):
+    return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+
+
+def screen_angle(point, centre):
+    """Bearing of point about centre in degrees, anticlockwise on the screen (image y grows
+    downwards, so it is negated)."""
+    return math.degrees(math.atan2(centre[1] - point[1], point[0] - centre[0]))
+
+
+def black_mark(picture, what):
+    points = picture.mask(lambda r, g, b: BLACK.matches((r, g, b)))
+    if len(points) < 200:
+        fail("%s: only %d black pixels, the marked block is not in sight" % (what, len(points)))
+    return points
+
+
+def case_turn_directions(args):
+    """From above, a marked block of the upper layer goes round the puzzle's centre by 30
+    degrees anticlockwise on key 1 and clockwise on key 2: measured on the black mark's
+    centroid in the pictures before and after each move."""
+    with Session(args.program) as s:
+        top = start_position_still(s)
+        centre = centroid(foreground(top))
+        s.keys("u")  # the first block of the walk: a wedge of the upper layer
+        before = s.stable_picture(tolerance=STILL_TOLERANCE)
+        mark = centroid(black_mark(before, "after u"))
+        measured = []
+        for key, expected in UPPER_TURNS:
+            s.keys(key)
+            wait_until("the picture to change after key %s" % key,
+                       lambda: s.screenshot().differing_pixels(before) > CHANGED)
+            after = s.stable_picture(tolerance=STILL_TOLERANCE)
+            moved = centroid(black_mark(after, "after key %s" % key))
+            angle = (screen_angle(moved, centre) - screen_angle(mark, centre) + 180) % 360 - 180
+            measured.append((key, expected, angle, mark, moved))
+            before, mark = after, moved
+    print("top view, puzzle centre (%.1f, %.1f)" % centre)
+    for key, expected, angle, start, end in measured:
+        print("  key %s: mark (%.1f, %.1f) -> (%.1f, %.1f), %+.1f degrees (expected %+d)"
+              % (key, *start, *end, angle, expected))
+    for key, expected, angle, _, _ in measured:
+        if angle * expected <= 0 or not 20 <= abs(angle) <= 40:
+            fail("key %s moved the upper layer's mark by %+.1f degrees on the screen seen from "
+                 "above; expected about %+d (%s)" % (key, angle, expected,
+                 "anticlockwise" if expected > 0 else "clockwise"))
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
