@@ -17,7 +17,7 @@ import time
 
 from korvex_tests import checks
 from korvex_tests.display import DisplayTestError, Session, fail, wait_until
-from korvex_tests.facts import BACKGROUND, DATE_STAMP, GREEN, LIGHT_GREY, classify, read_fixture
+from korvex_tests.facts import BACKGROUND, Colour, DATE_STAMP, GREEN, LIGHT_GREY, classify, read_fixture
 
 # --- expected console text ----------------------------------------------------------------
 
@@ -514,6 +514,117 @@ def case_soak(args):
         fail("VmRSS grew by %d KiB during the demo" % growth)
     if status != 0:
         fail("exit status %d" % status)
+
+
+BLACK = Colour("black mark", 0.0, 0.0, 0.0)
+
+# Seen from above (all camera angles 0, looking down onto the upper layer): key 1 turns the
+# upper layer anticlockwise, key 2 clockwise, 30 degrees each. Signed angles on the screen,
+# anticlockwise positive.
+UPPER_TURNS = [("1", +30), ("2", -30), ("2", -30), ("1", +30)]
+
+
+def centroid(points):
+    return (sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points))
+
+
+def screen_angle(point, centre):
+    """Bearing of point about centre in degrees, anticlockwise on the screen (image y grows
+    downwards, so it is negated)."""
+    return math.degrees(math.atan2(centre[1] - point[1], point[0] - centre[0]))
+
+
+def black_mark(picture, what):
+    points = picture.mask(lambda r, g, b: BLACK.matches((r, g, b)))
+    if len(points) < 200:
+        fail("%s: only %d black pixels, the marked block is not in sight" % (what, len(points)))
+    return points
+
+
+# Seen from below the same turns go the other way: key 4 turns the bottom layer anticlockwise
+# seen from above, so clockwise on a screen that looks up at it; key 5 the other way.
+BOTTOM_TURNS = [("4", -30), ("5", +30), ("5", +30), ("4", -30)]
+
+
+def measure_turns(session, turns, centre, what):
+    """Presses each key of turns, waits for the move to end and measures the black mark's
+    move about centre on the screen; returns (key, expected, degrees, from, to) for each."""
+    before = session.stable_picture(tolerance=STILL_TOLERANCE)
+    mark = centroid(black_mark(before, what))
+    measured = []
+    for key, expected in turns:
+        session.keys(key)
+        wait_until("the picture to change after key %s" % key,
+                   lambda: session.screenshot().differing_pixels(before) > CHANGED)
+        after = session.stable_picture(tolerance=STILL_TOLERANCE)
+        moved = centroid(black_mark(after, "%s, after key %s" % (what, key)))
+        angle = (screen_angle(moved, centre) - screen_angle(mark, centre) + 180) % 360 - 180
+        measured.append((key, expected, angle, mark, moved))
+        before, mark = after, moved
+    return measured
+
+
+def look_from_below(session):
+    """Spins the camera about X until it looks up at the bottom layer: a coarse spin until
+    green caps are in sight, then short nudges of the spin (x twice), reversing it (X) when
+    a nudge loses green, until the green caps fill nearly all of the picture and no light
+    grey cap is in sight. Returns the still picture and its share of green."""
+    session.keys("x")
+    wait_until("the bottom caps in sight", lambda: green_share(session.screenshot()) > 0.5,
+               interval=0)
+    session.keys("x")
+    time.sleep(0.2)
+    share = green_share(session.screenshot())
+    for _ in range(150):
+        if share > 0.9:
+            picture = session.stable_picture(tolerance=STILL_TOLERANCE)
+            counts, _ = classify(picture)
+            share = green_share(picture)
+            if share > 0.9 and counts[LIGHT_GREY.name] == 0:
+                return picture, share
+        session.keys("x", "x")
+        time.sleep(0.2)
+        nudged = green_share(session.screenshot())
+        if nudged < share:
+            session.keys("X")
+        share = nudged
+    fail("could not stop the X spin looking up at the bottom layer: green share %.2f" % share)
+
+
+def green_share(picture):
+    fg = foreground(picture)
+    greens = sum(1 for p in fg if GREEN.matches(picture.pixel(*p)))
+    return greens / max(1, len(fg))
+
+
+def case_turn_directions(args):
+    """From above, a marked block of the upper layer goes round the puzzle's centre by 30
+    degrees anticlockwise on key 1 and clockwise on key 2; from below, a marked block of
+    the bottom layer goes clockwise on key 4 and anticlockwise on key 5. Measured on the
+    black mark's centroid in the pictures before and after each move."""
+    with Session(args.program) as s:
+        top = start_position_still(s)
+        top_centre = centroid(foreground(top))
+        s.keys("u")  # the first block of the walk: a wedge of the upper layer
+        upper = measure_turns(s, UPPER_TURNS, top_centre, "upper mark")
+        # Eight more steps of the walk: block 8, a wedge of the bottom layer.
+        s.keys(*["u"] * 8)
+        below, share = look_from_below(s)
+        bottom_centre = centroid(foreground(below))
+        bottom = measure_turns(s, BOTTOM_TURNS, bottom_centre, "bottom mark")
+    results = [("from above", top_centre, upper), ("from below (green %.2f of the picture)"
+                                                   % share, bottom_centre, bottom)]
+    for view, centre, measured in results:
+        print("%s, centre (%.1f, %.1f)" % (view, *centre))
+        for key, expected, angle, start, end in measured:
+            print("  key %s: mark (%.1f, %.1f) -> (%.1f, %.1f), %+.1f degrees (expected %+d)"
+                  % (key, *start, *end, angle, expected))
+    for view, _, measured in results:
+        for key, expected, angle, _, _ in measured:
+            if angle * expected <= 0 or not 20 <= abs(angle) <= 40:
+                fail("key %s moved the mark by %+.1f degrees on the screen, seen %s; expected "
+                     "about %+d (%s)" % (key, angle, view.split(" (")[0], expected,
+                     "anticlockwise" if expected > 0 else "clockwise"))
 
 
 CASES = {name[len("case_"):]: fn for name, fn in globals().items() if name.startswith("case_")}
