@@ -14,16 +14,18 @@
 #include <cstdlib>
 #include <memory>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "automation/random_numbers.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
+#include "tests/solver/solver_checks.h"
 
 namespace {
 
 constexpr uint8_t kUnseen = 0xFF;
+// The search from both ends goes as deep as it must: every position is reachable.
+constexpr int kNoLimit = 1 << 30;
 
 int Threads() {
     const unsigned n = std::thread::hardware_concurrency();
@@ -108,41 +110,6 @@ bool CompareWithTable(SolverMetric metric, const char* name) {
     return same;
 }
 
-int MeetInTheMiddle(uint32_t from, uint32_t to, SolverMetric metric) {
-    if (from == to) {
-        return 0;
-    }
-    const MoveTables& tables = GetMoveTables();
-    std::unordered_map<uint32_t, int> seen[2];
-    std::vector<uint32_t> frontier[2] = {{from}, {to}};
-    int depth[2] = {0, 0};
-    seen[0][from] = 0;
-    seen[1][to] = 0;
-    for (;;) {
-        const int side = frontier[0].size() <= frontier[1].size() ? 0 : 1;
-        std::vector<uint32_t> next;
-        int best = -1;
-        for (uint32_t index : frontier[side]) {
-            ForEachNeighbour(tables, metric, index, [&](uint32_t reached, int) {
-                if (!seen[side].emplace(reached, depth[side] + 1).second) {
-                    return;
-                }
-                next.push_back(reached);
-                const auto other = seen[1 - side].find(reached);
-                if (other != seen[1 - side].end()) {
-                    const int total = depth[side] + 1 + other->second;
-                    best = best < 0 || total < best ? total : best;
-                }
-            });
-        }
-        ++depth[side];
-        if (best >= 0 || next.empty()) {
-            return best;
-        }
-        frontier[side].swap(next);
-    }
-}
-
 bool CompareSamples(SolverMetric metric, const char* name, int samples) {
     const auto start = std::chrono::steady_clock::now();
     const DistanceTable& table = GetDistanceTable(metric);
@@ -155,7 +122,8 @@ bool CompareSamples(SolverMetric metric, const char* name, int samples) {
     std::atomic<size_t> next{0};
     OnThreads([&](int, int) {
         for (size_t i = next++; i < indices.size(); i = next++) {
-            if (MeetInTheMiddle(indices[i], table.home, metric) != DistanceOf(table, indices[i])) {
+            if (solver_checks::MeetInTheMiddle(indices[i], table.home, metric, kNoLimit) !=
+                DistanceOf(table, indices[i])) {
                 ++mismatches;
             }
         }
