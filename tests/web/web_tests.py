@@ -26,6 +26,7 @@ from korvex_tests.display import DisplayTestError, Session, fail, wait_until
 from korvex_tests.site import serve_folder
 
 import page_cases  # the page around the program, beside this file
+import solver_cases  # the solver's Hint and Solve in the page
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FIXTURES = os.path.join(ROOT, "tests", "fixtures")
@@ -450,6 +451,7 @@ CASES = {
     "transcript": case_transcript,
 }
 CASES.update(page_cases.CASES)  # the page around the program
+CASES.update(solver_cases.CASES)  # the solver's panel
 
 
 def main():
@@ -461,6 +463,7 @@ def main():
     parser.add_argument("--program", choices=PROGRAMS, action="append")
     parser.add_argument("--case", choices=sorted(CASES), action="append")
     parser.add_argument("--pictures", help="folder for screenshots, transcripts, downloads")
+    parser.add_argument("--solve", help="korvex-solve, to ask the hint's distance again")
     args = parser.parse_args()
     if args.pictures:
         os.makedirs(args.pictures, exist_ok=True)

@@ -1,30 +1,18 @@
-#!/usr/bin/env python3
-"""The page's Hint and Solve in a real headless Chromium.
-
-    solver_web_tests.py --site build-web [--solve build/korvex-solve] [--program NAME]
+"""The page's Hint and Solve, cases of web_tests.py (web.PROGRAM.hint_and_solve).
 
 Per program: scrambles the puzzle with keys, asks for a hint, checks that Solve is refused
 while a move runs, solves, and reads the dump of key o: each layer must hold only blocks of
 its own set in the start's shape (blocks of one set may have traded places). With --solve,
-the hint's count of moves must be korvex-solve's distance for the same keys. Prints one
-line per case and "N passed, N failed"; the exit status is 0 only when every case passed.
+the hint's count of moves must also be korvex-solve's distance for the same keys.
 """
 
-import argparse
 import json
-import os
 import re
 import subprocess
-import sys
-import time
-import traceback
 
-from korvex_tests import facts
-from korvex_tests.browser import Browser, PageSession
-from korvex_tests.display import DisplayTestError, fail, wait_until
-from korvex_tests.site import serve_folder
+from korvex_tests.browser import PageSession
+from korvex_tests.display import fail, wait_until
 
-PROGRAMS = [entry["name"] for entry in facts.programs()]
 # Legal from the start: every revolve finds the cut free.
 SCRAMBLE = "134443222553"
 # Its distance in keys, recorded from korvex-solve --keys 134443222553 (with --shape for
@@ -137,53 +125,3 @@ def case_hint_and_solve(ctx, program):
 
 
 CASES = {"hint_and_solve": case_hint_and_solve}
-
-
-class Context:
-    def __init__(self, args, browser, address):
-        self.args = args
-        self.browser = browser
-        self.address = address
-
-
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--site", required=True, help="the built page folder (build-web)")
-    parser.add_argument("--solve", help="korvex-solve, for the expected distances")
-    parser.add_argument("--program", choices=PROGRAMS, action="append")
-    args = parser.parse_args()
-    for name in ["index.html", "solver_panel.js", "solver_worker.js", "korvex_solver.js",
-                 "korvex_solver.wasm"]:
-        if not os.path.isfile(os.path.join(args.site, name)):
-            sys.exit("solver_web_tests: %s is missing in %s (build it with scripts/web)"
-                     % (name, args.site))
-    passed = failed = 0
-    server, address = serve_folder(args.site)
-    try:
-        with Browser() as browser:
-            ctx = Context(args, browser, address)
-            for case in CASES:
-                for program in args.program or PROGRAMS:
-                    name = "web.solver.%s.%s" % (program, case)
-                    started = time.monotonic()
-                    try:
-                        detail = CASES[case](ctx, program)
-                    except (DisplayTestError, Exception) as e:  # every failure is reported
-                        failed += 1
-                        print("FAIL %s (%.1f s): %s" % (name, time.monotonic() - started, e))
-                        if not isinstance(e, DisplayTestError):
-                            traceback.print_exc()
-                    else:
-                        passed += 1
-                        print("ok   %s (%.1f s): %s" % (name, time.monotonic() - started,
-                                                        detail))
-                    sys.stdout.flush()
-    finally:
-        server.shutdown()
-        server.server_close()
-    print("%d passed, %d failed" % (passed, failed))
-    return 0 if failed == 0 else 1
-
-
-if __name__ == "__main__":
-    sys.exit(main())
