@@ -7,6 +7,13 @@
 #                                          korvex_<version>_<arch>.deb, Debian's layout
 include(GNUInstallDirs)
 
+# What every package says of itself, the Debian package and the Windows downloads alike.
+set(CPACK_PACKAGE_NAME korvex)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Korvex developers")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+set(CPACK_STRIP_FILES ON)
+
 # Windows has a layout and packages of its own: a zip and an installer.
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
@@ -231,12 +238,7 @@ if(TARGET korvex-solve)
 endif()
 
 # The Debian package.
-set(CPACK_PACKAGE_NAME korvex)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Korvex developers")
 set(CPACK_PACKAGE_CONTACT "${KORVEX_PACKAGE_MAINTAINER}")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_GENERATOR DEB)

@@ -21,12 +21,7 @@ install(FILES ${korvex_readme_pictures} DESTINATION docs)
 
 # Values reach CPack's NSIS script as written here, quotes and dollars included.
 set(CPACK_VERBATIM_VARIABLES ON)
-set(CPACK_PACKAGE_NAME korvex)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "The Korvex developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR ZIP NSIS)
 # The zip's name; the installer's gets "-setup" (korvex_cpack_names.cmake, read per
 # generator when cpack runs).

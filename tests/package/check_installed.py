@@ -23,14 +23,8 @@ from korvex_tests.display import DisplayTestError, Session
 # program: (desktop entry, its menu name, the window class), from the build's list.
 PROGRAMS = {}
 
-failures = []
-
-
-def check(condition, message):
-    print("%s: %s" % ("ok" if condition else "FAILED", message))
-    if not condition:
-        failures.append(message)
-    return condition
+TALLY = checks.Tally()
+check = TALLY.check
 
 
 def read_entry(path):
@@ -140,11 +134,7 @@ def main():
     check_metainfo(args.prefix, args.version)
     check_command_line(args.games_dir, args.version)
     check_window(args.games_dir, help_text)
-    if failures:
-        print("%d check(s) failed" % len(failures))
-        return 1
-    print("all checks of the installed programs passed")
-    return 0
+    return TALLY.status()
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@ import os
 import subprocess
 import sys
 
+from korvex_tests.checks import Tally
+
 
 def run(argv, stdout=subprocess.PIPE, close_stdout=False):
     env = dict(os.environ)
@@ -31,12 +33,8 @@ def main():
     name = os.path.basename(program)
     if name.endswith(".exe"):
         name = name[:-4]
-    failures = []
-
-    def check(ok, what):
-        print("%s %s" % ("ok  " if ok else "FAIL", what))
-        if not ok:
-            failures.append(what)
+    tally = Tally()
+    check = tally.check
 
     # Refused: the first unknown option, named on one line, status 2, nothing on stdout.
     for argv, bad in ((["--bogus"], "--bogus"),
@@ -68,11 +66,7 @@ def main():
         check(status == 1 and err == "%s: write error: Bad file descriptor\n" % name,
               "%s with standard output closed: status %d, stderr %r" % (option, status, err))
 
-    if failures:
-        print("FAIL: %d of the checks above" % len(failures))
-        return 1
-    print("PASS")
-    return 0
+    return tally.status()
 
 
 if __name__ == "__main__":

@@ -8,7 +8,6 @@ line.
 
 import argparse
 import http.client
-import importlib.util
 import os
 import signal
 import socket
@@ -16,20 +15,11 @@ import subprocess
 import sys
 import tempfile
 
-FAILURES = []
+from korvex_tests.checks import Tally
+from korvex_tests.site import load_server
 
-
-def check(ok, what):
-    print("%s %s" % ("ok  " if ok else "FAIL", what))
-    if not ok:
-        FAILURES.append(what)
-
-
-def load(path):
-    spec = importlib.util.spec_from_file_location("serve", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+TALLY = Tally()
+check = TALLY.check
 
 
 def request(port, method, path):
@@ -145,7 +135,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--serve", required=True, help="web/serve.py")
     args = parser.parse_args()
-    serve = load(args.serve)
+    serve = load_server(args.serve)
     with tempfile.TemporaryDirectory() as folder:
         with open(os.path.join(folder, "index.html"), "w") as f:
             f.write("<!doctype html><title>page</title>\n")
@@ -154,11 +144,7 @@ def main():
         check_requests(serve, folder)
         check_command_line(args.serve, folder)
         check_serving_run(args.serve, folder)
-    if FAILURES:
-        print("FAIL: %d of the checks above" % len(FAILURES))
-        return 1
-    print("PASS")
-    return 0
+    return TALLY.status()
 
 
 if __name__ == "__main__":

@@ -5,6 +5,27 @@ from korvex_tests.display import fail, wait_until
 from korvex_tests.facts import ALL_COLOURS, BACKGROUND, PALETTE_COLOURS, classify, unix_lines
 
 
+class Tally:
+    """Checks that go on after one fails: each is printed as it is made, and status()
+    gives the exit status of them all."""
+
+    def __init__(self):
+        self.failures = []
+
+    def check(self, ok, what):
+        print("%s %s" % ("ok  " if ok else "FAIL", what))
+        if not ok:
+            self.failures.append(what)
+        return ok
+
+    def status(self):
+        if self.failures:
+            print("FAIL: %d of the checks above" % len(self.failures))
+            return 1
+        print("PASS")
+        return 0
+
+
 def assert_help_first_once(text, help_text):
     """The output begins with the help text, and holds it once."""
     if not text.startswith(help_text):

@@ -4,10 +4,16 @@ runs (web/serve.py, loaded from the source tree by its path)."""
 import importlib.util
 import os
 
-_SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "web",
-                      "serve.py")
-_spec = importlib.util.spec_from_file_location("korvex_serve", _SERVE)
-_serve = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_serve)
+SERVER_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..",
+                           "web", "serve.py")
 
-serve_folder = _serve.serve_folder
+
+def load_server(path=SERVER_PATH):
+    """web/serve.py as a module: it is a script, not a package anyone installs."""
+    found = importlib.util.spec_from_file_location("korvex_serve", path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
+
+
+serve_folder = load_server().serve_folder
