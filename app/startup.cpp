@@ -44,6 +44,7 @@ void ReshapeWindow(int width, int height) {
     if (width == 0 || height == 0) {
         return; // minimised: the last projection stays in force
     }
+    NoteReportedWindowSize(width, height);
     // Larger than the GL can present: ask for what it can, and project when that size
     // arrives. Until then the last projection stays in force.
     const WindowSize limit = PresentableWindowSize();

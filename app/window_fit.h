@@ -12,9 +12,14 @@ struct WindowSize {
 // or costs gigabytes for pixels nobody can see.
 WindowSize PresentableWindowSize();
 
-// Whether the window system has reported a size for the window beyond `limit` that the
-// reshape has not yet brought down. Such a report can come while a frame is being drawn,
-// after the GL took the new size for its buffers, and swapping those buffers would abort
-// inside the X library; the frame step then leaves that one frame unshown. Looks only at
-// what has already arrived: no round trip to the window system.
+// Told of every size the window system reports to the reshape callback, so that the frame
+// step knows the window is beyond the limit from that report until one within it comes.
+void NoteReportedWindowSize(int width, int height);
+
+// Whether the window is beyond what the GL can present, by the last size reported to the
+// reshape or by a report already received that freeglut has not yet handed on. Either
+// can come after the GL took the new size for its buffers, and swapping those buffers
+// would abort inside the X library; the frame step leaves such frames unshown until a
+// size within the limit is reported. Looks only at what has already arrived: no round
+// trip to the window system.
 bool WindowOutgrowsGl();

@@ -4,4 +4,6 @@
 // reshape's request for a smaller window is all that is needed there.
 #include "app/window_fit.h"
 
+void NoteReportedWindowSize(int, int) {}
+
 bool WindowOutgrowsGl() { return false; }

@@ -225,6 +225,7 @@ void glutReshapeWindow(int width, int height) {
 WindowSize PresentableWindowSize() { return g_presentable; }
 
 // The recorded window system reports no sizes of its own: the window never outgrows the GL.
+void NoteReportedWindowSize(int, int) {}
 bool WindowOutgrowsGl() { return false; }
 
 // The window system's part of start-up, recorded like the GLUT calls around it.
