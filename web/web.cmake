@@ -15,6 +15,10 @@ add_library(OpenGL::GL INTERFACE IMPORTED GLOBAL)
 add_library(OpenGL::GLU INTERFACE IMPORTED GLOBAL)
 add_library(GLUT::GLUT INTERFACE IMPORTED GLOBAL)
 target_link_options(GLUT::GLUT INTERFACE "SHELL:-s LEGACY_GL_EMULATION=1")
+# The WebGL extensions the drawing never uses stay off: the runtime would otherwise turn on
+# every one the browser has, about a millisecond each, before the first frame. The floor
+# page of the web figures is measured with and without this.
+set(KORVEX_WEB_GL_LINK_OPTIONS "SHELL:-s GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0")
 
 # Small rather than fast: the first visit loads the whole program, and a frame step costs
 # little either way. Neither level changes a result: no fast-math, no contraction, and the
@@ -49,6 +53,7 @@ function(korvex_finish_web_program name factory)
     "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_PageBlockAt,_KorvexPosition"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js"
+    ${KORVEX_WEB_GL_LINK_OPTIONS}
     "-Oz" "SHELL:-s MALLOC=emmalloc")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KORVEX_WEB_DIR}/stdout_bytes.js)
   if(KORVEX_TERSER)

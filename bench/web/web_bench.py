@@ -6,7 +6,8 @@
 1. per program: .wasm and .js, raw and gzip -9;
    and what the first visit for one program loads, together;
 2. load to first frame in headless Chromium: the program's page against the minimal GLUT
-   page of the same 88 faces (bench/web/floor_page.cpp), median of several fresh loads;
+   page of the same 88 faces (bench/web/floor_page.cpp), as Emscripten builds it by default
+   and with the programs' WebGL setting, median of several fresh loads;
 3. frame steps per shown frame over 300 animation frames, with the histogram per frame;
 4. the cost of one frame step: in the page (GL emulation and WebGL included), and the logic
    alone natively and as wasm under node (bench/web/step_timing.cpp);
@@ -31,9 +32,10 @@ LOADS = 15
 
 
 # What the first visit to the page of one program loads, icons aside: the page with its
-# style and script inside, the program, and (where the site has them) the offline worker
-# and the manifest.
-FIRST_VISIT = ["index.html", "%s.js", "%s.wasm", "offline.js", "manifest.webmanifest"]
+# style and script inside, the program, and (where the site has them) the solver's panel,
+# the offline worker and the manifest. The solver itself comes only when it is asked.
+FIRST_VISIT = ["index.html", "%s.js", "%s.wasm", "solver_panel.js", "offline.js",
+               "manifest.webmanifest"]
 FIRST_VISIT_GOAL = 64 * 1024
 
 
@@ -72,25 +74,36 @@ def first_frame(driver, url, expression):
                       lambda: driver.execute_script("return " + expression), timeout=60)
 
 
-def load_times(browser, site_address, floor_address):
+# The two floors: the plain GLUT page as Emscripten builds it by default, which turns on
+# every WebGL extension the browser has, and the same page with the programs' WebGL setting,
+# which turns on none it does not use: the program's page against a floor alike.
+FLOORS = [("floor", "floor: GLUT page, defaults"), ("floor-lean", "floor: the same, lean WebGL")]
+
+
+def load_times(browser, site_address, floor_addresses):
     print("\nLoad to first frame, ms after navigation start (median of %d fresh loads;"
           " goal: at most 1.1 x the floor)" % LOADS)
     driver = browser.driver
-    floor = []
+    floors = {name: [] for name, _ in FLOORS}
     programs = {p: [] for p in PROGRAMS}
     for _ in range(LOADS):  # interleaved, so that a slow moment hits every page alike
-        floor.append(first_frame(driver, floor_address + "floor.html", "window.floorFirstFrameAt"))
+        for name, _ in FLOORS:
+            floors[name].append(first_frame(driver, floor_addresses[name] + "floor.html",
+                                            "window.floorFirstFrameAt"))
         for program in PROGRAMS:
             programs[program].append(first_frame(
                 driver, "%sindex.html?program=%s" % (site_address, program),
                 "window.korvex && window.korvex.firstFrameAt"))
-    floor_median = statistics.median(floor)
-    print("  %-28s %8.1f   (all: %s)" % ("floor: 88 faces, GLUT page", floor_median,
-                                          " ".join("%.0f" % t for t in floor)))
+    medians = {}
+    for name, caption in FLOORS:
+        medians[name] = statistics.median(floors[name])
+        print("  %-28s %8.1f   (all: %s)" % (caption, medians[name],
+                                              " ".join("%.0f" % t for t in floors[name])))
     for program in PROGRAMS:
         median = statistics.median(programs[program])
-        print("  %-28s %8.1f   %.2f x the floor   (all: %s)" % (
-            program + " page", median, median / floor_median,
+        print("  %-28s %8.1f   %s   (all: %s)" % (
+            program + " page", median,
+            ", ".join("%.2f x %s" % (median / medians[name], name) for name, _ in FLOORS),
             " ".join("%.0f" % t for t in programs[program])))
 
 
@@ -220,15 +233,18 @@ def main():
 
     sizes(args.site)
     site_server, site_address = serve_folder(args.site)
-    floor_server, floor_address = serve_folder(os.path.join(args.floor, "floor"))
+    servers, floor_addresses = [site_server], {}
+    for name, _ in FLOORS:
+        server, floor_addresses[name] = serve_folder(os.path.join(args.floor, name))
+        servers.append(server)
     try:
         with Browser() as browser:
             print("\n(headless Chromium %s, software WebGL)" % browser.version())
-            load_times(browser, site_address, floor_address)
+            load_times(browser, site_address, floor_addresses)
             results = steps_per_frame(browser, site_address)
             memory(browser, site_address)
     finally:
-        for server in (site_server, floor_server):
+        for server in servers:
             server.shutdown()
             server.server_close()
     step_cost(results, args.native, args.floor)

@@ -5,15 +5,18 @@ reduced motion and bounded memory. web_tests.py runs these cases beside its own.
 Each case takes (ctx, program) as web_tests.py's cases do and returns a one-line detail.
 """
 
+import functools
+import http.server
 import os
 import shutil
 import tempfile
+import threading
 import time
 from urllib.parse import quote
 
 from korvex_tests.browser import LOAD_TIMEOUT, Browser, PageSession
 from korvex_tests.display import fail, wait_until
-from korvex_tests.site import serve_folder
+from korvex_tests.site import load_server, serve_folder
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -572,6 +575,51 @@ def case_offline(ctx, program):
                                                                       len(manifest["icons"]))
 
 
+def serve_with_wasm_type(folder, wasm_type):
+    """The site's own server, but with .wasm sent as wasm_type."""
+    base = load_server().Handler
+
+    class Handler(base):
+        extensions_map = dict(base.extensions_map, **{".wasm": wasm_type})
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
+                                             functools.partial(Handler, directory=folder))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def case_program_files(ctx, program):
+    """The program starts from a server that does not call its .wasm application/wasm (many
+    plain servers), and a .wasm that is not there is named on the page, with no frame."""
+    folder = tempfile.mkdtemp(prefix="korvex-site-")
+    try:
+        site = os.path.join(folder, "site")
+        shutil.copytree(ctx.args.site, site)
+        server, address = serve_with_wasm_type(site, "application/octet-stream")
+        try:
+            with Browser() as browser:
+                load_until(browser.driver, "%sindex.html?program=%s" % (address, program),
+                           "the first frame with .wasm sent as application/octet-stream")
+                page = PageSession.__new__(PageSession)
+                page.driver, page.program = browser.driver, program
+                page.wait_text("Title: Korvex", 0, 30)
+                os.remove(os.path.join(site, program + ".wasm"))
+                browser.driver.get("%sindex.html?program=%s" % (address, program))
+                wait_until("the missing .wasm named", lambda: browser.driver.execute_script(
+                    "return document.getElementById('status-run').textContent"
+                    ".indexOf(arguments[0] + '.wasm could not be loaded') === 0", program),
+                    timeout=LOAD_TIMEOUT)
+                steps = browser.driver.execute_script("return window.korvex.frameSteps")
+                if steps != 0:
+                    fail("%d frame steps without a .wasm" % steps)
+        finally:
+            server.shutdown()
+            server.server_close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return "started with .wasm as application/octet-stream; a missing .wasm named"
+
+
 def case_reduced_motion(ctx, program):
     """With reduced motion asked for, the program waits for the player's start."""
     driver = ctx.browser.driver
@@ -694,6 +742,7 @@ CASES = {
     "share": case_share,
     "bad_links": case_bad_links,
     "offline": case_offline,
+    "program_files": case_program_files,
     "reduced_motion": case_reduced_motion,
     "memory": case_memory,
     "restarts": case_restarts,

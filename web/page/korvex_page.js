@@ -607,6 +607,18 @@
       korvexStdout: receiveStdout,
       korvexMove: moveStarted,
       printErr: function (text) { console.warn(text); },
+      // The program's code was compiled while the page loaded (index.html); a restart
+      // reuses it.
+      instantiateWasm: function (imports, receive) {
+        window.korvexWasmModule.then(function (compiled) {
+          return WebAssembly.instantiate(compiled, imports).then(function (made) {
+            receive(made, compiled);
+          });
+        }).catch(function (error) {
+          setText('status-run', programName + '.wasm could not be loaded: ' + error);
+        });
+        return {};
+      },
       onExit: ended,
       onAbort: function (what) { setText('status-run', programName + ' stopped: ' + what); },
       preMainLoop: function () { stepStarted = performance.now(); },
