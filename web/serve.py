@@ -50,10 +50,15 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def serve_folder(folder, port=0):
+def serve_folder(folder, port=0, types=None):
     """Starts a server for folder on 127.0.0.1 in a thread; returns (server, address).
-    Port 0 takes any free one. Stop it with server.shutdown(); server.server_close()."""
-    handler = functools.partial(Handler, directory=folder)
+    Port 0 takes any free one; types maps a file ending to the content type a test wants
+    instead of the server's own. Stop it with server.shutdown(); server.server_close()."""
+    chosen = Handler
+    if types:
+        chosen = type("TypedHandler", (Handler,),
+                      {"extensions_map": dict(Handler.extensions_map, **types)})
+    handler = functools.partial(chosen, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
     server.daemon_threads = True
     thread = threading.Thread(target=server.serve_forever, daemon=True)

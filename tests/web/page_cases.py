@@ -5,18 +5,15 @@ reduced motion and bounded memory. web_tests.py runs these cases beside its own.
 Each case takes (ctx, program) as web_tests.py's cases do and returns a one-line detail.
 """
 
-import functools
-import http.server
 import os
 import shutil
 import tempfile
-import threading
 import time
 from urllib.parse import quote
 
 from korvex_tests.browser import LOAD_TIMEOUT, Browser, PageSession
 from korvex_tests.display import fail, wait_until
-from korvex_tests.site import load_server, serve_folder
+from korvex_tests.site import serve_folder
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -575,19 +572,6 @@ def case_offline(ctx, program):
                                                                       len(manifest["icons"]))
 
 
-def serve_with_wasm_type(folder, wasm_type):
-    """The site's own server, but with .wasm sent as wasm_type."""
-    base = load_server().Handler
-
-    class Handler(base):
-        extensions_map = dict(base.extensions_map, **{".wasm": wasm_type})
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0),
-                                             functools.partial(Handler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server, "http://127.0.0.1:%d/" % server.server_address[1]
-
-
 def case_program_files(ctx, program):
     """The program starts from a server that does not call its .wasm application/wasm (many
     plain servers), and a .wasm that is not there is named on the page, with no frame."""
@@ -595,7 +579,7 @@ def case_program_files(ctx, program):
     try:
         site = os.path.join(folder, "site")
         shutil.copytree(ctx.args.site, site)
-        server, address = serve_with_wasm_type(site, "application/octet-stream")
+        server, address = serve_folder(site, types={".wasm": "application/octet-stream"})
         try:
             with Browser() as browser:
                 load_until(browser.driver, "%sindex.html?program=%s" % (address, program),
