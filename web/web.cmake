@@ -50,7 +50,7 @@ function(korvex_finish_web_program name factory)
   target_link_options(${name} PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
-    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_PageBlockAt,_KorvexPosition"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_PageBlockAt,_PageViewAngle,_PageSetView,_KorvexPosition"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js"
     ${KORVEX_WEB_GL_LINK_OPTIONS}

@@ -1,14 +1,23 @@
-"""The page's Hint and Solve, cases of web_tests.py (web.PROGRAM.hint_and_solve).
+"""The page's Hint and Solve, cases of web_tests.py (web.PROGRAM.hint_and_solve and
+web.PROGRAM.solve_property).
 
-Per program: scrambles the puzzle with keys, asks for a hint, checks that Solve is refused
-while a move runs, solves, and reads the dump of key o: each layer must hold only blocks of
-its own set in the start's shape (blocks of one set may have traded places). With --solve,
-the hint's count of moves must also be korvex-solve's distance for the same keys.
+hint_and_solve, per program: scrambles the puzzle with keys, asks for a hint, checks that
+Solve is refused while a move runs, solves, and reads the dump of key o: each layer must
+hold only blocks of its own set in the start's shape (blocks of one set may have traded
+places). With --solve, the hint's count of moves must also be korvex-solve's distance for
+the same keys.
+
+solve_property, per program: seeded runs that scramble, ask for a hint or a solve, and
+meanwhile tap the pad, press keys, undo, redo, reset and stop at random moments of the
+search and the playback, at the top speed. Every time the panel claims home, the dump of
+key o taken at that moment must be home.
 """
 
 import json
+import random
 import re
 import subprocess
+import time
 
 from korvex_tests.browser import PageSession
 from korvex_tests.display import fail, wait_until
@@ -124,4 +133,171 @@ def case_hint_and_solve(ctx, program):
     return "%d moves; %s%s" % (left, status(page), " " + searched.group(0) if searched else "")
 
 
-CASES = {"hint_and_solve": case_hint_and_solve}
+# --- the property: no false claim of home ------------------------------------------------
+
+RUNS = 100  # per program: 200 over both
+SEEDS = {"vantrel": 2301, "vantrel-b": 2302}
+
+# Inputs that end a hint or a solve, and inputs that must not.
+CHANGING = [("tap", k) for k in "12345"] + [("key", k) for k in "12345i"] + [
+    ("undo", ""), ("redo", ""), ("stop", ""), ("key", "a")]
+HARMLESS = [("key", k) for k in "ocxm"] + [("orbit", "")]
+
+# Installed once per page: records every claim of home with the dump of that moment, runs
+# a schedule of inputs, and plays keys at rest.
+PROPERTY_HELPERS = r"""
+window.propertyClaims = [];
+window.propertyFired = 0;
+const HOME_CLAIM = /^(Solved after|The shape is home|The puzzle is home)/;
+new MutationObserver(function () {
+  const text = document.getElementById('solver-status').textContent;
+  if (!HOME_CLAIM.test(text)) return;
+  const start = window.korvex.stdout().length;
+  window.korvex.press('o');
+  window.propertyClaims.push({text: text, dump: window.korvex.stdout().slice(start)});
+}).observe(document.getElementById('solver-status'),
+           {childList: true, characterData: true, subtree: true});
+window.propertyInput = function (kind, key) {
+  if (kind === 'tap') document.querySelector('button.move[data-key="' + key + '"]').click();
+  else if (kind === 'key') window.korvex.press(key);
+  else if (kind === 'orbit') orbit();
+  else document.getElementById(kind).click();
+};
+// A drag across the canvas, as the mouse makes it (the page captures the pointer, which a
+// made-up event may not have: the page's drag goes on without the capture).
+function orbit() {
+  const canvas = document.getElementById('canvas');
+  const box = canvas.getBoundingClientRect();
+  const x = box.left + box.width / 2, y = box.top + box.height / 2;
+  const send = function (type, dx) {
+    canvas.dispatchEvent(new PointerEvent(type, {pointerId: 1, button: 0, bubbles: true,
+                                                 clientX: x + dx, clientY: y + dx / 3}));
+  };
+  send('pointerdown', 0);
+  send('pointermove', 20);
+  send('pointermove', 40);
+  send('pointerup', 40);
+}
+window.propertyPlay = function (keys, done) {
+  let next = 0;
+  (function step() {
+    if (window.korvex.moving()) return requestAnimationFrame(step);
+    if (next === keys.length) return done(true);
+    window.korvex.press(keys[next++]);
+    requestAnimationFrame(step);
+  })();
+};
+"""
+
+
+def slots_dump(text):
+    """The dump's blocks as (number, layer, slot, kind)."""
+    rows = {}
+    for line in text.splitlines():
+        m = re.match(r"PrintNumLists: \[(No\(All\)| Level |No\(    \)|Type)\](.*)", line)
+        if m:
+            rows[m.group(1).strip()] = [int(v) for v in m.group(2).replace("|", " ").split()]
+    if len(rows) != 4:
+        fail("the dump's lists were not found:\n%s" % text)
+    return list(zip(rows["No(All)"], rows["Level"], rows["No(    )"], rows["Type"]))
+
+
+def is_home(blocks, upper_set, program):
+    """Home: wedges at slots 0, 3, 6, 9 and kites at 1, 4, 7, 10 of both layers (a layer
+    turned by three slots looks the same), for vantrel each block in its own set's layer."""
+    for level in (0, 1):
+        layer = [b for b in blocks if b[1] == level]
+        if sorted((b[2] % 3, b[3]) for b in layer) != [(0, 1)] * 4 + [(1, 2)] * 4:
+            return False
+        if program == "vantrel" and any((b[0] in upper_set) != (level == 0) for b in layer):
+            return False
+    return True
+
+
+def settled(page):
+    return page.js("return window.propertyFired === window.propertyScheduled &&"
+                   " !window.korvex.solverBusy() && !window.korvex.moving() &&"
+                   " window.korvex.running().length === 0")
+
+
+def case_solve_property(ctx, program):
+    page = PageSession(ctx.browser, ctx.address, program)
+    wait_until("the solver panel", lambda: page.js(
+        "return !document.getElementById('solver-hint').disabled"), timeout=30)
+    page.js(PROPERTY_HELPERS)
+    for key in "sjm":  # script off, messages on for the dumps, the top speed
+        page.hook_press(key)
+    wait_rest(page)
+    page.hook_press("i")
+    upper_set = {b[0] for b in slots_dump(dump(page)[1]) if b[1] == 0}
+    rng = random.Random(SEEDS[program])
+    started = time.monotonic()
+    tally = {"claims": 0, "cancelled": 0, "offers": 0, "refused": 0, "untouched solves": 0}
+    for run in range(RUNS):
+        scramble = "".join(rng.choice("12345") for _ in range(rng.randint(0, 7)))
+        page.driver.execute_async_script("window.propertyPlay(arguments[0], arguments[1])",
+                                         scramble)
+        action = rng.choice(["hint", "solve", "solve"])
+        # A third of the runs start the auto mode first: Hint and Solve must offer to stop it.
+        busy_first = rng.random() < 0.3
+        events = []
+        for _ in range(rng.randint(0, 3)):
+            kind, key = rng.choice(CHANGING + HARMLESS)
+            # Early inputs land in the search, later ones in the playback.
+            delay = rng.choice([rng.randint(0, 30), rng.randint(0, 700)])
+            events.append([delay, kind, key])
+        page.js("window.propertyScheduled = window.propertyFired = 0")
+        if busy_first:
+            page.hook_press("a")
+            page.js("document.getElementById('solver-' + arguments[0]).click()", action)
+            offer = page.js("const o = document.getElementById('solver-stop-and-solve');"
+                            " return o.hidden ? null : o.textContent")
+            if not offer or not offer.startswith("Stop and"):
+                fail("run %d: %s during the auto mode offered %r, status %r"
+                     % (run, action, offer, status(page)))
+            tally["offers"] += 1
+            click(page, "stop-and-solve")
+        else:
+            click(page, action)
+        page.js("""
+            window.propertyScheduled = arguments[0].length;
+            for (const [delay, kind, key] of arguments[0]) {
+              setTimeout(function () {
+                window.propertyInput(kind, key);
+                window.propertyFired++;
+              }, delay);
+            }""", events)
+        def settle():
+            if not page.js("return window.propertyFired === window.propertyScheduled"):
+                return False
+            if page.js("return window.korvex.running().length > 0"):
+                page.hook_press("s")  # the auto mode an input started
+            return settled(page)
+        wait_until("run %d to settle" % run, settle, timeout=TABLE_TIMEOUT)
+        final = status(page)
+        changing = [e for e in events if (e[1], e[2]) in CHANGING]
+        if "cancelled" in final:
+            tally["cancelled"] += 1
+            if not changing:
+                fail("run %d: cancelled with only harmless inputs %r: %r" % (run, events, final))
+        if final.startswith("Solve stopped"):
+            tally["refused"] += 1
+        if action == "solve" and not changing:
+            tally["untouched solves"] += 1
+            if not re.match(r"(Solved|The shape is home) after \d+ moves?\.", final):
+                fail("run %d: a solve without a changing input ended %r (inputs %r)"
+                     % (run, final, events))
+        for claim in page.js("const c = window.propertyClaims; window.propertyClaims = [];"
+                             " return c"):
+            tally["claims"] += 1
+            if not is_home(slots_dump(claim["dump"]), upper_set, program):
+                fail("run %d: the page said %r, but the dump is not home:\n%s"
+                     % (run, claim["text"], claim["dump"]))
+        page.hook_press("s")
+        wait_rest(page)
+    return "%d runs in %.0f s (seed %d): %s" % (RUNS, time.monotonic() - started,
+                                               SEEDS[program],
+                                               ", ".join("%s %d" % kv for kv in tally.items()))
+
+
+CASES = {"hint_and_solve": case_hint_and_solve, "solve_property": case_solve_property}

@@ -19,6 +19,9 @@
   const SHOWN_LINES = 2000; // lines kept on screen
   const ESCAPE = 27;
   const MOVE_KEYS = '12345';
+  // Keys that change the position or what runs: they end a hint's search and a solve.
+  // The camera, the speeds, the messages, help and the dump leave them be.
+  const CHANGING_KEYS = ['1', '2', '3', '4', '5', 'i', 'a', 'd', 'v', 's', 'Escape'];
   // PageState bits (web/key_entry.cpp).
   const SCRIPT = 1, AUTO = 2, DEMO = 4, MOVING = 8;
   const SHAPES = ['no shape', 'Square', 'Star', 'Eye'];
@@ -279,9 +282,13 @@
     if (MOVE_KEYS.includes(key) && (call('_PageState') & MOVING)) {
       setNote('Key ' + key + ' did nothing: a move was under way.');
     }
+    if (CHANGING_KEYS.includes(key)) interruptSolver('key ' + (key === 'Escape' ? 'Esc' : key));
     call('_PressKey', code);
     if (key === 'i') startLog();
-    if (key === 's') linkQueue = [];
+    if (key === 's' && linkQueue.length) {
+      linkQueue = [];
+      call('_PagePlayShared', 0); // the speed chosen before the link comes back
+    }
     updateStatus();
   }
 
@@ -290,6 +297,7 @@
   let undone = [];      // moves taken back, the latest last
   let replaying = null; // 'undo' or 'redo' while the page plays one itself
   let linkQueue = [];   // moves of a shared link still to play
+  let lastMoveNote = null; // the note of the latest move that started or was refused
 
   function startLog() {
     moves = [];
@@ -298,6 +306,7 @@
   }
 
   function moveStarted(note, degrees) {
+    lastMoveNote = note;
     if (note === REVOLVE_REFUSED) {
       setNote('The revolve did not start: a block lies across the cut.');
       if (linkQueue.length) linkFailed('the position refuses a revolve');
@@ -354,12 +363,13 @@
     if (instance === null || hook.exitStatus !== null) return true;
     if (atRest()) return false;
     setNote(what + ' waits for rest: ' + (call('_PageState') & (SCRIPT | AUTO | DEMO) ?
-        'key s stops the script, the auto mode and the demo.' : 'a move is under way.'));
+        stops('the script, the auto mode and the demo') + '.' : 'a move is under way.'));
     return true;
   }
 
   function undo() {
     if (refusedAtWork('Undo') || moves.length === 0) return false;
+    interruptSolver('Undo');
     undone.push(moves[moves.length - 1]);
     replaying = 'undo';
     try { call('_PageMove', INVERSE[moves[moves.length - 1]]); } finally { replaying = null; }
@@ -369,6 +379,7 @@
 
   function redo() {
     if (refusedAtWork('Redo') || undone.length === 0) return false;
+    interruptSolver('Redo');
     replaying = 'redo';
     try { call('_PageMove', undone.pop()); } finally { replaying = null; }
     updateStatus();
@@ -382,6 +393,10 @@
   }
 
   listen($('undo'), 'click', function () { undo(); focusCanvas(); });
+  // Stop is key s: the script, the auto mode, the demo and the spins stop, and so does a
+  // solve's playback (key s ends it, as every key that changes what runs).
+  listen($('stop'), 'mousedown', function (event) { event.preventDefault(); });
+  listen($('stop'), 'click', function () { press('s'); focusCanvas(); });
   listen($('redo'), 'click', function () { redo(); focusCanvas(); });
   listen($('copy-log'), 'click', function () {
     copyText(notation(moves), 'The moves are copied.');
@@ -399,8 +414,47 @@
 
   // --- sharing a position ---------------------------------------------------------------
   function shareAddress() {
-    return location.origin + location.pathname + '?program=' + encodeURIComponent(programName) +
-        '&moves=' + encodeURIComponent(notation(moves));
+    return location.origin + location.pathname + '?program=' + readable(programName) +
+        '&moves=' + readable(notation(moves)) + '&view=' + viewText();
+  }
+
+  // A query may hold , ( ) and / as they are: the link stays readable in a message.
+  function readable(text) {
+    return encodeURIComponent(text).replace(/%2C/g, ',').replace(/%2F/g, '/');
+  }
+
+  // --- the view in a shared link: view=x,y,z,t ------------------------------------------
+  // The camera's angles about x, y, z and the diagonal, in degrees, each written as the
+  // shortest decimal that reads back as the same float, so the receiver sees the very view.
+  const VIEW_ANGLES = 4;
+
+  function shortestFloat(value) {
+    for (let digits = 1; digits < 10; digits++) {
+      const text = String(Number(value.toPrecision(digits)));
+      if (Math.fround(Number(text)) === value) return text;
+    }
+    return String(value);
+  }
+
+  function viewText() {
+    const angles = [];
+    for (let i = 0; i < VIEW_ANGLES; i++) angles.push(shortestFloat(call('_PageViewAngle', i)));
+    return angles.join(',');
+  }
+
+  // The link's view set, the camera's spins stopped; or the message that names it.
+  function applySharedView(text) {
+    const parts = text.split(',');
+    const angles = parts.map(Number);
+    if (parts.length !== VIEW_ANGLES ||
+        !parts.every(function (p) { return /^-?\d{1,3}(\.\d{1,9})?$/.test(p); }) ||
+        !angles.every(function (a) { return Math.abs(a) < 360; })) {
+      const shown = text.length > 40 ? text.slice(0, 40) + '…' : text;
+      showPageError('The shared view "' + shown + '" was not used: it takes four angles in ' +
+                    'degrees, above -360 and below 360, as in view=0,30,-45,0.');
+      return;
+    }
+    call('_PageSetView', angles[0], angles[1], angles[2], angles[3]);
   }
   listen($('share'), 'click', function () {
     const address = shareAddress();
@@ -497,9 +551,11 @@
   }
 
   const sharedMoves = new URLSearchParams(location.search).get('moves');
+  const sharedView = new URLSearchParams(location.search).get('view');
 
   // At the first frame: the link checked against the starting position, then played.
   function playSharedLink() {
+    if (sharedView !== null) applySharedView(sharedView);
     if (sharedMoves === null) return;
     const checked = checkLink(sharedMoves, readLayers());
     if (checked.error) {
@@ -509,6 +565,8 @@
     call('_PagePlayShared', 1);
     startLog();
     linkQueue = checked.keys;
+    // Nothing to play: the speed chosen comes back at once, not after a last move.
+    if (linkQueue.length === 0) call('_PagePlayShared', 0);
   }
 
   function playLinkStep() {
@@ -518,6 +576,10 @@
   }
 
   // --- the status line ------------------------------------------------------------------
+  // On a touch screen there is no key to press: the line names the button.
+  const touchScreen = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  function stops(what) { return touchScreen ? 'tap Stop to stop ' + what : 'key s stops ' + what; }
+
   let lastState = -1;
   let noteText = '';
 
@@ -541,8 +603,8 @@
     if (state & AUTO) running.push('the auto mode');
     if (state & DEMO) running.push('the demo');
     setText('status-run', linkQueue.length ? 'Playing the shared link.' :
-            running.length ? 'Running: ' + running.join(' and ') + '; key s stops ' +
-            (running.length > 1 ? 'them.' : 'it.') : programName + ' is at your keys.');
+            running.length ? 'Running: ' + running.join(' and ') + '; ' +
+            stops(running.length > 1 ? 'them' : 'it') + '.' : programName + ' is at your keys.');
     setText('status-move', state & MOVING ? 'A move is under way.' : 'At rest.');
     setText('status-shapes', 'Upper layer: ' + SHAPES[(state >> 4) & 3] + '; bottom layer: ' +
             SHAPES[(state >> 6) & 3] + '.');
@@ -580,6 +642,7 @@
 
   // --- starting, ending, starting again ---------------------------------------------------
   function ended(status) {
+    interruptSolver('the end of the program');
     hook.exitStatus = status;
     linkQueue = [];
     setText('status-run', programName + ' has ended with status ' + status + '.');
@@ -629,6 +692,7 @@
         if (hook.firstFrameAt === null) {
           hook.firstFrameAt = now;
           startOffline();
+          loadSolverPanel();
         }
         playLinkStep();
         updateStatus();
@@ -642,6 +706,7 @@
   }
 
   listen($('restart'), 'click', function () {
+    interruptSolver('Start again');
     // A fresh canvas for a fresh GL context; the ended run's one and everything its
     // runtime hung on the window go with it.
     const old = canvas;
@@ -698,19 +763,68 @@
 
   // --- what the solver's panel reads (web/solver/solver_panel.js) ----------------------
   // position(): the drawn position, four characters a block; moving(): true while a move
-  // runs (or no program runs), when the position cannot be read.
+  // runs (or no program runs), when the position cannot be read; running(): what moves the
+  // puzzle by itself; solverPress(key): a key pressed for the panel, which does not end the
+  // panel's own solve, answered 'started', 'refused' (a revolve across the cut) or
+  // 'dropped'. The panel comes after the first frame, which does not need it.
+  let solverPanel = null;
+
+  hook.solverBusy = function () { return solverPanel !== null && solverPanel.busy(); };
+
+  function interruptSolver(reason) {
+    if (solverPanel !== null) solverPanel.interrupt(reason);
+  }
+
   hook.position = function () {
     return instance === null ? null : instance.UTF8ToString(instance._KorvexPosition());
   };
   hook.moving = function () {
     return instance === null || hook.exitStatus !== null || (instance._PageState() & MOVING) !== 0;
   };
-  if (window.KorvexSolverPanel) {
-    const solverPanel = document.getElementById('solver-panel');
-    solverPanel.hidden = false;
-    window.KorvexSolverPanel.attach(solverPanel, hook, programName);
+  hook.running = function () {
+    if (instance === null || hook.exitStatus !== null) return [];
+    const state = call('_PageState');
+    const running = [];
+    if (state & SCRIPT) running.push('the built-in script');
+    if (state & AUTO) running.push('the auto mode');
+    if (state & DEMO) running.push('the demo');
+    if (linkQueue.length) running.push('the shared link');
+    return running;
+  };
+  hook.solverPress = function (key) {
+    const code = keyCode(key);
+    if (code === null || instance === null || hook.exitStatus !== null) return 'dropped';
+    lastMoveNote = null;
+    call('_PressKey', code);
+    updateStatus();
+    return lastMoveNote === null ? 'dropped' : lastMoveNote === REVOLVE_REFUSED ? 'refused' :
+        'started';
+  };
+
+  let solverPanelAsked = false;
+  function loadSolverPanel() {
+    if (solverPanelAsked) return; // once, not again at each start
+    solverPanelAsked = true;
+    const script = document.createElement('script');
+    script.src = 'solver_panel.js';
+    script.onload = function () {
+      const container = $('solver-panel');
+      solverPanel = window.KorvexSolverPanel.attach(container, hook, programName);
+      container.hidden = false;
+    };
+    script.onerror = function () {
+      showPageError('solver_panel.js could not be loaded: Hint and Solve are not available.');
+    };
+    document.head.appendChild(script);
   }
 
+  // A switch of program leaves this position: a solve under way ends before the other
+  // program's page is asked for.
+  for (const link of $('programs').querySelectorAll('a')) {
+    listen(link, 'click', function () {
+      if (link.dataset.program !== programName) interruptSolver('the switch to ' + link.dataset.program);
+    });
+  }
 
   // Offline after one visit: once the puzzle is on screen the page keeps itself and its
   // program for the worker to serve when the network fails: at once on the first visit,
