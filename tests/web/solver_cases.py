@@ -147,10 +147,12 @@ HARMLESS = [("key", k) for k in "ocxm"] + [("orbit", "")]
 # a schedule of inputs, and plays keys at rest.
 PROPERTY_HELPERS = r"""
 window.propertyClaims = [];
+window.propertyTexts = [];
 window.propertyFired = 0;
 const HOME_CLAIM = /^(Solved after|The shape is home|The puzzle is home)/;
 new MutationObserver(function () {
   const text = document.getElementById('solver-status').textContent;
+  window.propertyTexts.push(text);
   if (!HOME_CLAIM.test(text)) return;
   const start = window.korvex.stdout().length;
   window.korvex.press('o');
@@ -246,7 +248,7 @@ def case_solve_property(ctx, program):
             # Early inputs land in the search, later ones in the playback.
             delay = rng.choice([rng.randint(0, 30), rng.randint(0, 700)])
             events.append([delay, kind, key])
-        page.js("window.propertyScheduled = window.propertyFired = 0")
+        page.js("window.propertyScheduled = window.propertyFired = 0; window.propertyTexts = []")
         if busy_first:
             page.hook_press("a")
             page.js("document.getElementById('solver-' + arguments[0]).click()", action)
@@ -276,10 +278,16 @@ def case_solve_property(ctx, program):
         wait_until("run %d to settle" % run, settle, timeout=TABLE_TIMEOUT)
         final = status(page)
         changing = [e for e in events if (e[1], e[2]) in CHANGING]
-        if "cancelled" in final:
+        texts = page.js("return window.propertyTexts")
+        cancelled = [i for i, t in enumerate(texts) if " cancelled: " in t]
+        if cancelled:
             tally["cancelled"] += 1
             if not changing:
-                fail("run %d: cancelled with only harmless inputs %r: %r" % (run, events, final))
+                fail("run %d: cancelled with only harmless inputs %r: %r" % (run, events, texts))
+            # The answer or the playback of the old position says nothing after that.
+            later = [t for t in texts[cancelled[0] + 1:] if t and t != texts[cancelled[0]]]
+            if later:
+                fail("run %d: after %r the panel said %r" % (run, texts[cancelled[0]], later))
         if final.startswith("Solve stopped"):
             tally["refused"] += 1
         if action == "solve" and not changing:

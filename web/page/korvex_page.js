@@ -826,22 +826,12 @@
     });
   }
 
-  // Offline after one visit: once the puzzle is on screen the page keeps itself and its
-  // program for the worker to serve when the network fails: at once on the first visit,
-  // later a while after the start, so that a rebuilt site is kept too. The worker's address
-  // never changes, so that a visit to the other program does not install it anew.
-  const KEEP_AGAIN_AFTER = 10000;
+  // Offline after one visit: once the puzzle is on screen the page registers the worker,
+  // which keeps the whole site for both programs (offline.js). The worker's address never
+  // changes, so that a visit to the other program does not install it anew.
   function startOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('offline.js').catch(function () {});
-    const files = ['index.html', 'manifest.webmanifest', programName + '.js',
-                   programName + '.wasm'];
-    caches.open('korvex-site').then(function (cache) {
-      return cache.match(files[3]).then(function (kept) {
-        if (!kept) return cache.addAll(files);
-        setTimeout(function () { cache.addAll(files).catch(function () {}); }, KEEP_AGAIN_AFTER);
-      });
-    }).catch(function () {});
   }
 
   recordListeners(window);

@@ -50,7 +50,7 @@ window.KorvexSolverPanel = (function () {
     let asked = 0;
     let pending = null;
     // What the panel is doing: null, or { kind: 'Hint' | 'Solve', phase: 'search' |
-    // 'play' | 'check', keys, played }. A job that is no longer `job` has been ended:
+    // 'play' | 'check', keys, played, note: why the worker was started again }. A job that is no longer `job` has been ended:
     // whatever it was waiting for is dropped when it comes.
     let job = null;
     let offered = null; // the job the offer button starts
@@ -85,7 +85,8 @@ window.KorvexSolverPanel = (function () {
           if (job && job.phase === 'search') {
             progress.hidden = false;
             progress.value = m.progress;
-            say('Searching every position once: ' + Math.round(100 * m.progress) + ' %');
+            say((job.note ? job.note + ' ' : '') + 'Searching every position once: ' +
+                Math.round(100 * m.progress) + ' %');
           }
           if (pending) armTimer();
           return;
@@ -102,7 +103,7 @@ window.KorvexSolverPanel = (function () {
       worker.onerror = function (event) {
         event.preventDefault();
         endWorker();
-        answerPending({ error: 'solver_worker.js failed' +
+        answerPending({ error: 'solver_worker.js could not be loaded or failed' +
                                (event.message ? ' (' + event.message + ')' : '') });
       };
     }
@@ -196,10 +197,13 @@ window.KorvexSolverPanel = (function () {
 
     function begin(kind) {
       if (refused(kind)) return;
-      const mine = { kind: kind, phase: 'search', keys: '', played: 0 };
+      const mine = { kind: kind, phase: 'search', keys: '', played: 0, note: '' };
       job = mine;
       say(kind === 'Hint' ? 'Looking for the next move…' : 'Looking for a solution…');
-      ask(hook.position(), say).then(function (result) {
+      ask(hook.position(), function (note) {
+        mine.note = note;
+        say(note);
+      }).then(function (result) {
         if (job !== mine) return; // ended by an input: the answer is for another position
         if (result.error) return end('The solver could not answer: ' + result.error + '.');
         if (kind === 'Hint') return end(describe(result.answer) + built(result.answer));

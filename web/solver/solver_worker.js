@@ -8,20 +8,35 @@
 // panel never waits for an answer that cannot come.
 'use strict';
 
+// Each file that cannot be loaded is named: a server's error page must not reach the
+// compiler as if it were the .wasm.
 let solver;
 try {
   importScripts('korvex_solver.js');
-  solver = createKorvexSolver({
-    // The runtime's own word for a failed .wasm goes to the console only; the panel names
-    // the file.
-    printErr: function () {},
-  });
+  let failLoad;
+  const loadFailed = new Promise(function (resolve, reject) { failLoad = reject; });
+  solver = Promise.race([loadFailed, createKorvexSolver({
+    printErr: function () {}, // the panel names the file instead
+    instantiateWasm: function (imports, receive) {
+      fetch('korvex_solver.wasm', { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error('korvex_solver.wasm could not be loaded (' + response.status + ')');
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports);
+      }).then(function (made) {
+        receive(made.instance, made.module);
+      }, function (error) {
+        failLoad(error.message.indexOf('korvex_solver.wasm') === 0 ? error :
+                 new Error('korvex_solver.wasm could not be loaded (' + error.message + ')'));
+      });
+      return {};
+    },
+  })]);
 } catch (error) {
-  solver = Promise.reject(error);
+  solver = Promise.reject(new Error('korvex_solver.js could not be loaded (' + error.message + ')'));
 }
 solver.catch(function (error) {
-  postMessage({ id: null, error: 'korvex_solver.js or korvex_solver.wasm could not be loaded (' +
-                                 (error && error.message || error) + ')' });
+  postMessage({ id: null, error: error && error.message || String(error) });
 });
 
 onmessage = function (event) {
