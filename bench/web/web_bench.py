@@ -57,7 +57,7 @@ def sizes(site):
     print("\nFirst visit for one program, what its first frame needs, gzip -9 (goal: at most"
           " %d bytes)" % FIRST_VISIT_GOAL)
     for program in PROGRAMS:
-        print("  %-10s %s" % (program, packed_sizes(site, [p % program for p in FIRST_VISIT])))
+        print("  %-10s %s" % (program, packed_sizes(site, [p % program if "%s" in p else p for p in FIRST_VISIT])))
     print("\nAfter the first frame: the panel, the worker and what it keeps offline, gzip -9")
     for program in PROGRAMS:
         others = ["%s.%s" % (p, e) for p in PROGRAMS if p != program for e in ("js", "wasm")]
