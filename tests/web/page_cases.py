@@ -196,7 +196,7 @@ def case_phone(ctx, program):
         wait_rest(page)
         page.hook_press("i")
         page.hook_press("b")  # the slowest speed: the playback lasts
-        for key in "13444":
+        for key in "134443222553":  # three moves from the home shape, twelve from home
             press_and_rest(page, key)
         tap_element("solver-solve")
         text = wait_until("the solve's playback", lambda: page.js(
@@ -850,6 +850,27 @@ def case_program_files(ctx, program):
                         named.append(text)
                     finally:
                         os.rename(os.path.join(folder, missing), os.path.join(site, missing))
+                # A worker that never answers: the question ends with a message.
+                worker = os.path.join(site, "solver_worker.js")
+                os.rename(worker, worker + ".kept")
+                with open(worker, "w", encoding="ascii") as f:
+                    f.write("onmessage = function () {};\n")
+                try:
+                    load_until(browser.driver, "%sindex.html?program=%s" % (address, program),
+                               "the page with a silent worker")
+                    wait_until("the panel", lambda: browser.driver.execute_script(
+                        "return !document.getElementById('solver-hint').disabled"))
+                    browser.driver.execute_script("window.korvex.solverSilenceMs = 1500;"
+                                                  " window.korvex.press('s')")
+                    wait_until("rest", lambda: browser.driver.execute_script(
+                        "return !window.korvex.moving()"))
+                    browser.driver.execute_script("document.getElementById('solver-solve').click()")
+                    named.append(wait_until("the silence named", lambda: browser.driver.execute_script(
+                        "const t = document.getElementById('solver-status').textContent;"
+                        " return !window.korvex.solverBusy() && t.indexOf('no answer within 1.5 s')"
+                        " >= 0 && t"), timeout=30))
+                finally:
+                    os.replace(worker + ".kept", worker)
         finally:
             server.shutdown()
             server.server_close()

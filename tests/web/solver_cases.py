@@ -180,6 +180,19 @@ function orbit() {
   send('pointermove', 40);
   send('pointerup', 40);
 }
+// Done once every input has come, what an input started has been stopped, and the panel
+// and the puzzle are at rest; false after 20 s, to be asked again.
+window.propertySettle = function (done) {
+  const until = performance.now() + 20000;
+  (function poll() {
+    if (window.propertyFired === window.propertyScheduled) {
+      if (window.korvex.running().length) window.korvex.press('s');  // an input's auto mode
+      else if (!window.korvex.solverBusy() && !window.korvex.moving()) return done(true);
+    }
+    if (performance.now() > until) return done(false);
+    requestAnimationFrame(poll);
+  })();
+};
 window.propertyPlay = function (keys, done) {
   let next = 0;
   (function step() {
@@ -214,12 +227,6 @@ def is_home(blocks, upper_set, program):
         if program == "vantrel" and any((b[0] in upper_set) != (level == 0) for b in layer):
             return False
     return True
-
-
-def settled(page):
-    return page.js("return window.propertyFired === window.propertyScheduled &&"
-                   " !window.korvex.solverBusy() && !window.korvex.moving() &&"
-                   " window.korvex.running().length === 0")
 
 
 def case_solve_property(ctx, program):
@@ -269,13 +276,8 @@ def case_solve_property(ctx, program):
                 window.propertyFired++;
               }, delay);
             }""", events)
-        def settle():
-            if not page.js("return window.propertyFired === window.propertyScheduled"):
-                return False
-            if page.js("return window.korvex.running().length > 0"):
-                page.hook_press("s")  # the auto mode an input started
-            return settled(page)
-        wait_until("run %d to settle" % run, settle, timeout=TABLE_TIMEOUT)
+        wait_until("run %d to settle" % run, lambda: page.driver.execute_async_script(
+            "window.propertySettle(arguments[0])"), timeout=TABLE_TIMEOUT, interval=0)
         final = status(page)
         changing = [e for e in events if (e[1], e[2]) in CHANGING]
         texts = page.js("return window.propertyTexts")

@@ -447,7 +447,7 @@
     const parts = text.split(',');
     const angles = parts.map(Number);
     if (parts.length !== VIEW_ANGLES ||
-        !parts.every(function (p) { return /^-?\d{1,3}(\.\d{1,9})?$/.test(p); }) ||
+        !parts.every(function (p) { return /^-?\d+(\.\d+)?(e-\d+)?$/.test(p); }) ||
         !angles.every(function (a) { return Math.abs(a) < 360; })) {
       const shown = text.length > 40 ? text.slice(0, 40) + '…' : text;
       showPageError('The shared view "' + shown + '" was not used: it takes four angles in ' +

@@ -1,7 +1,7 @@
 // solver_panel.js -- the page's Hint and Solve buttons, filling a container of the page
 //
 // KorvexSolverPanel.attach(container, hook, programName) returns { interrupt(reason), busy() }.
-// hook is window.korvex with position(), moving(), running() (what runs that moves the
+// hook is window.korvex with exitStatus, position(), moving(), running() (what runs that moves the
 // puzzle by itself: names, empty when nothing does), solverPress(key) (a key as the player
 // presses it, answered 'started', 'refused' or 'dropped') and press(key). The page calls
 // interrupt(reason) for every input that changes the position or what runs: a hint or a
@@ -114,12 +114,13 @@ window.KorvexSolverPanel = (function () {
     }
 
     function armTimer() {
+      const silence = hook.solverSilenceMs || SILENCE_MS; // shorter in the tests
       clearTimeout(pending.timer);
       pending.timer = setTimeout(function () {
         endWorker();
-        answerPending({ error: 'the solver gave no answer within ' + SILENCE_MS / 1000 +
+        answerPending({ error: 'the solver gave no answer within ' + silence / 1000 +
                                ' s and was stopped' });
-      }, SILENCE_MS);
+      }, silence);
     }
 
     function answerPending(result) {
@@ -175,6 +176,10 @@ window.KorvexSolverPanel = (function () {
     // Refused, with the reason said, when the position cannot be read or is about to change
     // by itself; the player may stop what runs and go on in one step.
     function refused(kind) {
+      if (hook.exitStatus !== null) {
+        say('The program has ended: start it again first.');
+        return true;
+      }
       if (job && job.phase !== 'search') {
         say('Solving: wait until the solution has been played, or stop it.');
         return true;

@@ -42,6 +42,10 @@ solver.catch(function (error) {
 onmessage = function (event) {
   const question = event.data;
   solver.then(function (module) {
+    if (typeof question.position !== 'string') {
+      postMessage({ id: question.id, error: 'no position to read' });
+      return;
+    }
     let answer;
     try {
       answer = JSON.parse(module.UTF8ToString(
