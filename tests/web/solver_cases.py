@@ -1,7 +1,9 @@
 """The page's Hint and Solve, cases of web_tests.py (web.PROGRAM.hint_and_solve and
 web.PROGRAM.solve_property).
 
-hint_and_solve, per program: scrambles the puzzle with keys, asks for a hint, checks that
+hint_and_solve, per program: a hint cancelled by a reset during its search and asked again
+at once (the busy worker is started again, the old answer never shown); then scrambles
+the puzzle with keys, asks for a hint, checks that
 Solve is refused while a move runs, solves, and reads the dump of key o: each layer must
 hold only blocks of its own set in the start's shape (blocks of one set may have traded
 places). With --solve, the hint's count of moves must also be korvex-solve's distance for
@@ -87,18 +89,44 @@ def case_hint_and_solve(ctx, program):
     page.hook_press("i")  # the starting position
     page.hook_press("j")  # messages on, for the dump
     page.hook_press("m")  # the fastest speed
-    play(page, SCRAMBLE)
-
-    click(page, "hint")
     timeout = TABLE_TIMEOUT if program == "vantrel" else 30
+    wait_until("the solver panel", lambda: page.js(
+        "return !document.getElementById('solver-hint').disabled"), timeout=30)
+
+    # A hint one move from home, a reset while it searches, and a hint at home at once: the
+    # first is cancelled and its answer never shown, the busy worker is started again.
+    play(page, "1")
+    said = page.js("""
+        const status = document.getElementById('solver-status'), said = [];
+        new MutationObserver(() => said.push(status.textContent)).observe(status,
+            {childList: true, characterData: true, subtree: true});
+        window.hintTexts = said;
+        document.getElementById('solver-hint').click();
+        window.korvex.press('i');
+        const reset = [window.korvex.moving(), status.textContent];
+        document.getElementById('solver-hint').click();
+        return reset.concat([status.textContent]);""")
+    if said[0] or not re.match(r"Hint cancelled: key i came during the search", said[1]) or \
+            "started again" not in said[2]:
+        fail("a reset during a hint's search: %r" % said)
+    wait_until("the hint at home", lambda: status(page).startswith("The puzzle is home") or
+               status(page).startswith("The shape is home"), timeout=timeout)
+    home_text = status(page)
+    if program == "vantrel" and not re.search(r"Searched every position in [\d.]+ s", home_text):
+        fail("the first hint does not say how long the search took: %r" % home_text)
+    later = page.js("return window.hintTexts")
+    if any("left" in text for text in later):
+        fail("the cancelled hint's answer was shown: %r" % later)
+    restart = said[2]
+
+    play(page, SCRAMBLE)
+    click(page, "hint")
     hint = wait_until("the hint", lambda: re.search(r"(\d+) moves? left", status(page)),
                       timeout=timeout)
     left = int(hint.group(1))
     text = status(page)
     if program == "vantrel-b" and "shape" not in text:
         fail("vantrel-b's hint does not speak of the shape: %r" % text)
-    if program == "vantrel" and not re.search(r"Searched every position in [\d.]+ s", text):
-        fail("the first hint does not say how long the search took: %r" % text)
     if left != RECORDED_LEFT[program]:
         fail("the hint says %d moves left, recorded %d" % (left, RECORDED_LEFT[program]))
     if ctx.args.solve:
@@ -129,8 +157,9 @@ def case_hint_and_solve(ctx, program):
     check_home(page, program)
     click(page, "hint")
     wait_until("the hint at home", lambda: "home." in status(page))
-    searched = re.search(r"Searched every position in [\d.]+ s", text)
-    return "%d moves; %s%s" % (left, status(page), " " + searched.group(0) if searched else "")
+    searched = re.search(r"Searched every position in [\d.]+ s", home_text)
+    return "%r; %d moves; %s%s" % (restart, left, status(page),
+                                   " " + searched.group(0) if searched else "")
 
 
 # --- the property: no false claim of home ------------------------------------------------
