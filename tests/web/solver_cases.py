@@ -157,9 +157,35 @@ def case_hint_and_solve(ctx, program):
     check_home(page, program)
     click(page, "hint")
     wait_until("the hint at home", lambda: "home." in status(page))
+    final = status(page)
+
+    # What the page answers when the panel presses a key: taken, a revolve across the cut
+    # refused, a key during a move dropped.
+    play(page, "2")
+    answers = page.js("return [window.korvex.solverPress('3'), window.korvex.solverPress('1'),"
+                      " window.korvex.solverPress('1')]")
+    if answers != ["refused", "started", "dropped"]:
+        fail("solverPress across the cut, at rest and during a move: %r" % answers)
+    wait_rest(page)
+    # A key of the solution that the program does not take stops the playback, said so,
+    # and no claim of home follows: here a turn slips in before the solution's first key.
+    play(page, "2")
+    page.js("""
+        const press = window.korvex.solverPress;
+        window.korvex.solverPress = function (key) {
+          window.korvex.solverPress = press;
+          press('4');
+          return press(key);
+        };""")
+    click(page, "solve")
+    stopped = wait_until("the playback to stop", lambda: not page.js(
+        "return window.korvex.solverBusy()") and status(page), timeout=30)
+    if not stopped.startswith("Solve stopped at move 1 of 1: key 1 (-1,0) was not taken"):
+        fail("a key not taken during the playback gave %r" % stopped)
+    wait_rest(page)
     searched = re.search(r"Searched every position in [\d.]+ s", home_text)
-    return "%r; %d moves; %s%s" % (restart, left, status(page),
-                                   " " + searched.group(0) if searched else "")
+    return "%r; %d moves; %s%s; %r" % (restart, left, final,
+                                      " " + searched.group(0) if searched else "", stopped)
 
 
 # --- the property: no false claim of home ------------------------------------------------

@@ -241,9 +241,9 @@ window.KorvexSolverPanel = (function () {
         const key = mine.keys[mine.played];
         const result = hook.solverPress(key);
         if (result !== 'started') {
-          end('Solve stopped: key ' + key + ' ' + NOTATION[key] + ' after ' + mine.played +
-              ' of ' + moves(mine.keys.length) + ' was ' + (result === 'refused' ?
-              'refused: a block lies across the cut.' : 'not taken by the program.'));
+          end('Solve stopped at move ' + (mine.played + 1) + ' of ' + mine.keys.length +
+              ': key ' + key + ' ' + NOTATION[key] + ' was ' + (result === 'refused' ?
+              'refused, a block lies across the cut.' : 'not taken by the program.'));
           return;
         }
         mine.played++;
