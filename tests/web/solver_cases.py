@@ -4,7 +4,8 @@ web.PROGRAM.solve_property).
 hint_and_solve, per program: a hint cancelled by a reset during its search and asked again
 at once (the busy worker is started again, the old answer never shown); then scrambles
 the puzzle with keys, asks for a hint, checks that
-Solve is refused while a move runs, solves, and reads the dump of key o: each layer must
+Solve is refused while a move runs and cancelled by a switch of program during its
+playback, solves, and reads the dump of key o: each layer must
 hold only blocks of its own set in the start's shape (blocks of one set may have traded
 places). With --solve, the hint's count of moves must also be korvex-solve's distance for
 the same keys.
@@ -146,7 +147,28 @@ def case_hint_and_solve(ctx, program):
     wait_rest(page)
     page.hook_press("2")  # undo the turn
     wait_rest(page)
+
+    # A switch of program during the playback ends it before the other page is asked for
+    # (the test keeps the page from leaving, to read what it said).
+    other = [p for p in RECORDED_LEFT if p != program][0]
+    page.js("""
+        const link = document.querySelector('#programs a[data-program="' + arguments[0] + '"]');
+        link.addEventListener('click', event => event.preventDefault(), {once: true});""", other)
+    click(page, "solve")
+    wait_until("the playback", lambda: page.js("return window.korvex.moving()") and
+               status(page).startswith("Solving the"), timeout=60)
+    page.js("document.querySelector('#programs a[data-program=\"' + arguments[0] + '\"]').click()",
+            other)
+    switched = status(page)
+    if not switched.startswith("Solve cancelled: the switch to %s came after" % other):
+        fail("a switch of program during the playback: %r" % switched)
+    wait_rest(page)
+    if page.js("return window.korvex.solverBusy()"):
+        fail("the panel is busy after the switch")
+    # Back to the scramble, then the solve itself at the top speed.
+    page.hook_press("i")
     page.hook_press("m")
+    play(page, SCRAMBLE)
 
     click(page, "solve")
     done = wait_until("the solve", lambda: re.search(r"after (\d+) moves?\.", status(page)),

@@ -10,7 +10,9 @@
 //   press(key)      acts exactly as the key event.key names ("a", "!", "Escape")
 //   moveLog()       the moves since the last reset, in the (u,d) and / notation
 //   undo(), redo()  take back the last move or play it again, at rest; true if done
-//   shareAddress()  the full address of the page with this program and these moves
+//   shareAddress()  the full address of the page with this program, these moves and the view
+//   position(), moving(), running(), solverPress(key)
+//                   what the solver's panel reads and how it presses keys (below)
 'use strict';
 
 (function () {
