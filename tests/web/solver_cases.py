@@ -2,13 +2,12 @@
 web.PROGRAM.solve_property).
 
 hint_and_solve, per program: a hint cancelled by a reset during its search and asked again
-at once (the busy worker is started again, the old answer never shown); then scrambles
-the puzzle with keys, asks for a hint, checks that
-Solve is refused while a move runs and cancelled by a switch of program during its
-playback, solves, and reads the dump of key o: each layer must
-hold only blocks of its own set in the start's shape (blocks of one set may have traded
-places). With --solve, the hint's count of moves must also be korvex-solve's distance for
-the same keys.
+at once (the busy worker is started again, the old answer never shown); then scrambles the
+puzzle with keys, asks for a hint, checks that Solve is refused while a move runs and
+cancelled by a switch of program during its playback, solves, and reads the dump of key o:
+each layer must hold only blocks of its own set in the start's shape (blocks of one set may
+have traded places). With --solve, the hint's count of moves must also be korvex-solve's
+distance for the same keys.
 
 solve_property, per program: seeded runs that scramble, ask for a hint or a solve, and
 meanwhile tap the pad, press keys, undo, redo, reset and stop at random moments of the
