@@ -771,6 +771,7 @@
   // 'dropped'. The panel comes after the first frame, which does not need it.
   let solverPanel = null;
 
+  // For the tests, as frameSteps: whether a hint or a solve is under way.
   hook.solverBusy = function () { return solverPanel !== null && solverPanel.busy(); };
 
   function interruptSolver(reason) {
