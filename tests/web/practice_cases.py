@@ -1,0 +1,257 @@
+"""The practice panel in headless Chromium, cases of web_tests.py (web.PROGRAM.practice_*).
+
+The panel's clock is the test's: window.korvex.practiceClock.now reads window.testClock,
+which the test sets before each step, so times and penalties are exact.
+
+- practice_solve: for each penalty rule, Scramble, space, inspection for a set time (the
+  calls at 8 s and 12 s seen on the way), then the scramble's keys taken back one by one
+  until the timer stops at home: one solve recorded with the time, the moves as played,
+  the scramble and the penalty.
+- practice_session: a session of known times imported through the file control gives the
+  averages of a table worked out by hand (DNF and +2 included); it survives a reload; the
+  JSON export gives the same solves back; a corrupt file is refused and changes nothing;
+  with no storage the page says so and keeps the session in memory.
+"""
+
+import json
+import os
+import tempfile
+
+from korvex_tests.browser import PageSession
+from korvex_tests.display import fail, wait_until
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+
+INVERSE = {"1": "2", "2": "1", "3": "3", "4": "5", "5": "4"}
+SOLVE_MS = 23456  # the time on the test's clock from the first move to home
+
+
+def open_practice(page):
+    """Opens the panel by its summary, as a player would, and waits until it is ready."""
+    page.js("window.testClock = 1000000;")
+    page.driver.find_element(By.CSS_SELECTOR, "#practice > summary").click()
+    wait_until("the practice panel", lambda: page.js(
+        "return !!(window.korvex.timer && document.getElementById('practice-session')"
+        " && document.getElementById('practice-session').options.length)"), timeout=30)
+    page.js("window.korvex.practiceClock.now = function () { return window.testClock; };")
+
+
+def timer(page):
+    return page.js("return window.korvex.timer()")
+
+
+def text(page, element_id):
+    return page.js("return document.getElementById(arguments[0]).textContent", element_id)
+
+
+def wait_rest(page):
+    wait_until("the puzzle at rest", lambda: not page.js("return window.korvex.moving()"))
+
+
+def one_solve(page, program, inspection_ms, penalty):
+    before = page.js("return window.korvex.solves().length")
+    page.js("document.getElementById('practice-scramble').click()")
+    wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
+    scramble = timer(page)["scramble"]
+    if len(scramble) < 20 or scramble.count("3") < 10:
+        fail("the scramble %r is not ten twists with their revolves" % scramble)
+    if page.js("return window.korvex.moveLog()") != page.js(
+            "return document.getElementById('practice-scramble-text').textContent"):
+        fail("the scramble shown differs from the move log")
+    if page.active_element_id() != "practice-pad":
+        fail("after the scramble the focus is on %r" % page.active_element_id())
+    start = 1000000
+    page.js("window.testClock = arguments[0];", start)
+    ActionChains(page.driver).send_keys(" ").perform()  # the pad has the focus
+    wait_until("the inspection", lambda: timer(page)["state"] == "inspection")
+    calls = []
+    for at, heard in ((8500, "8 s"), (12500, "12 s")):
+        if at < inspection_ms:
+            page.js("window.testClock = arguments[0];", start + at)
+            wait_until("the call %s" % heard, lambda: text(page, "practice-call") == heard)
+            calls.append(heard)
+    page.js("window.testClock = arguments[0];", start + inspection_ms)
+    first = start + inspection_ms
+    # The scramble taken back; the timer may stop before the last key where the way back
+    # passes a home position (a layer turned by three slots is home too).
+    back = [INVERSE[k] for k in reversed(scramble)]
+    played = ""
+    for i, key in enumerate(back):
+        if i == 0:
+            page.js("window.testClock = arguments[0]; window.korvex.press(arguments[1]);"
+                    " window.testClock = arguments[0] + arguments[2];", first, key, SOLVE_MS)
+        else:
+            page.hook_press(key)
+        played += key
+        wait_rest(page)
+        wait_until("the timer to see the move end", lambda: page.js(
+            "return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+            or True)
+        if timer(page)["state"] == "done":
+            break
+    else:
+        fail("the scramble was taken back but the timer did not stop: %r" % timer(page))
+    solves = page.js("return window.korvex.solves()")
+    if len(solves) != before + 1:
+        fail("%d solves recorded, expected %d" % (len(solves), before + 1))
+    solve = solves[-1]
+    expected = {"ms": SOLVE_MS, "penalty": penalty, "moves": played, "scramble": scramble,
+                "program": program}
+    got = {field: solve[field] for field in expected}
+    if got != expected:
+        fail("the solve recorded is %r, expected %r" % (got, expected))
+    shown = text(page, "practice-result")
+    result = {"": "23.46:", "+2": "25.46 (+2):", "DNF": "DNF (23.46):"}[penalty]
+    if not shown.startswith(result) or "%d keys" % len(played) not in shown or \
+            "keys/s in the key metric" not in shown or "twists/s in the twist metric" not in shown:
+        fail("the result says %r" % shown)
+    return "%s after %d ms of inspection (calls %s): %d of %d keys back" % (
+        penalty or "no penalty", inspection_ms, ", ".join(calls) or "none", len(played), len(back))
+
+
+def case_practice_solve(ctx, program):
+    page = PageSession(ctx.browser, ctx.address, program)
+    page.hook_press("s")
+    wait_rest(page)
+    page.hook_press("m")  # the taking back at the top speed
+    open_practice(page)
+    details = []
+    for inspection_ms, penalty in ((10000, ""), (16000, "+2"), (18000, "DNF")):
+        details.append(one_solve(page, program, inspection_ms, penalty))
+    # A move before the inspection drops the scramble.
+    page.js("document.getElementById('practice-scramble').click()")
+    wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
+    page.hook_press("1")
+    wait_until("the scramble dropped", lambda: not timer(page)["scrambled"])
+    if "scramble again" not in text(page, "practice-result"):
+        fail("a move before the inspection says %r" % text(page, "practice-result"))
+    if page.js("return window.korvex.solves().length") != 3:
+        fail("the dropped scramble recorded a solve")
+    return "; ".join(details)
+
+
+# Twelve solves: a DNF and a +2 among them. Worked out by hand, the results are
+#  12000 10500 DNF 9000 13000 (11000 +2) 13000 8000 15000 9500 10000 12500 14000:
+#  best 8000; mean of the 11 that are not DNF: 126500 / 11 = 11500;
+#  ao5 of the last five (15000 9500 10000 12500 14000): 9500 and 15000 dropped -> 12167;
+#  ao12: 8000 and the DNF dropped -> 118500 / 10 = 11850, the only run of twelve;
+#  bestAo5 over the eight runs of five: 11833 12167 11667 11667 11833 10833 10667 12167
+#  (the DNF dropped as the worst in the first three) -> 10667.
+SESSION_TIMES = [(12000, ""), (10500, ""), (7000, "DNF"), (9000, ""), (11000, "+2"),
+                 (13000, ""), (8000, ""), (15000, ""), (9500, ""), (10000, ""), (12500, ""),
+                 (14000, "")]
+EXPECTED = {"best": 8000, "mean": 11500, "ao5": 12167, "ao12": 11850, "ao100": None,
+            "bestAo5": 10667, "bestAo12": 11850}
+SHOWN = {"best": "8.00", "mean": "11.50", "ao5": "12.17", "ao12": "11.85", "ao100": "–",
+         "bestAo5": "10.67", "bestAo12": "11.85"}
+
+
+def session_file(folder, program, name):
+    solves = [{"date": "2026-12-20T10:%02d:00.000Z" % i, "program": program, "ms": ms,
+               "penalty": penalty, "moves": "2334", "scramble": "4533"}
+              for i, (ms, penalty) in enumerate(SESSION_TIMES)]
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"format": "korvex practice session", "version": 1, "session": "x",
+                   "solves": solves}, f)
+    return path, solves
+
+
+def import_file(page, path):
+    page.driver.find_element(By.ID, "practice-import").send_keys(path)
+    return wait_until("the import's note", lambda: text(page, "practice-file-note"))
+
+
+def shown_averages(page):
+    return page.js("""return Object.fromEntries(Array.from(
+        document.querySelectorAll('#practice-averages td')).map(td => [td.dataset.field,
+        td.textContent]))""")
+
+
+def check_session(page, solves, when):
+    averages = page.js("return window.korvex.averages()")
+    if averages != EXPECTED:
+        fail("%s: the averages are %r, expected %r" % (when, averages, EXPECTED))
+    if shown_averages(page) != SHOWN:
+        fail("%s: the page shows %r, expected %r" % (when, shown_averages(page), SHOWN))
+    got = [{k: s[k] for k in solves[0]} for s in page.js("return window.korvex.solves()")]
+    if got != solves:
+        fail("%s: the solves are %r" % (when, got[:2]))
+
+
+def session_names(page):
+    return page.js("return Array.from(document.getElementById('practice-session').options)"
+                   ".map(o => o.textContent)")
+
+
+def case_practice_session(ctx, program):
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    driver = ctx.browser.driver
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    if page.js("return window.korvex.practiceStore()") != "indexeddb":
+        fail("the store is %r" % page.js("return window.korvex.practiceStore()"))
+    path, solves = session_file(folder, program, "evening %s.json" % program)
+    note = import_file(page, path)
+    if "12 solves imported" not in note or "evening %s" % program not in session_names(page):
+        fail("the import says %r; sessions %r" % (note, session_names(page)))
+    check_session(page, solves, "imported")
+    plotted = page.js("return document.querySelectorAll('#practice-plot circle').length")
+    if plotted != 12:
+        fail("the plot shows %d points" % plotted)
+
+    page = PageSession(ctx.browser, ctx.address, program)  # a reload
+    open_practice(page)
+    check_session(page, solves, "after a reload")
+
+    # The export gives the same solves back; a corrupt file changes nothing.
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow",
+                                                           "downloadPath": folder})
+    exported = os.path.join(folder, "evening %s.json" % program)
+    os.remove(exported)
+    page.js("document.getElementById('practice-export-json').click()")
+    wait_until("the export", lambda: os.path.exists(exported)
+               and not os.path.exists(exported + ".crdownload"))
+    with open(exported, encoding="utf-8") as f:
+        if json.load(f)["solves"] != solves:
+            fail("the export holds other solves")
+    names = session_names(page)
+    bad = os.path.join(folder, "corrupt.json")
+    with open(bad, "w", encoding="utf-8") as f:
+        f.write(open(exported, encoding="utf-8").read().replace('"ms": 9500', '"ms": "9.5 s"'))
+    note = import_file(page, bad)
+    if "not imported" not in note or "solve 9" not in note or "Nothing was changed" not in note:
+        fail("the corrupt file says %r" % note)
+    if session_names(page) != names:
+        fail("the corrupt file changed the sessions: %r" % session_names(page))
+    check_session(page, solves, "after the corrupt file")
+    return "imported %d solves, averages as the table, kept over a reload; export equal; %r" % (
+        len(solves), note)
+
+
+def case_practice_no_storage(ctx, program):
+    """Where IndexedDB refuses (a private window), the page says so and keeps the session in
+    memory."""
+    driver = ctx.browser.driver
+    added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        Object.defineProperty(window, 'indexedDB', {get: function () {
+          throw new DOMException('refused', 'SecurityError'); }});"""})
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    try:
+        page = PageSession(ctx.browser, ctx.address, program)
+        open_practice(page)
+        note = text(page, "practice-store")
+        if "kept in this tab only" not in note or page.js(
+                "return window.korvex.practiceStore()") != "memory":
+            fail("with no storage the page says %r" % note)
+        path, solves = session_file(folder, program, "memory.json")
+        import_file(page, path)
+        check_session(page, solves, "in memory")
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                               {"identifier": added["identifier"]})
+    return note
+
+
+CASES = {"practice_solve": case_practice_solve, "practice_session": case_practice_session,
+         "practice_no_storage": case_practice_no_storage}
