@@ -21,6 +21,9 @@ from korvex_tests.browser import PageSession
 from korvex_tests.display import fail, wait_until
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import page_cases
 
 INVERSE = {"1": "2", "2": "1", "3": "3", "4": "5", "5": "4"}
 SOLVE_MS = 23456  # the time on the test's clock from the first move to home
@@ -225,13 +228,100 @@ def case_practice_session(ctx, program):
     if session_names(page) != names:
         fail("the corrupt file changed the sessions: %r" % session_names(page))
     check_session(page, solves, "after the corrupt file")
-    return "imported %d solves, averages as the table, kept over a reload; export equal; %r" % (
-        len(solves), note)
+
+    # Two tabs on one session: a penalty set in the second and a delete in the first both
+    # stay, and each tab shows the other's change.
+    first = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    second = driver.current_window_handle
+    other = PageSession(ctx.browser, ctx.address, program)
+    open_practice(other)
+    penalty_of = "return window.korvex.solves().map(s => s.penalty).join(',')"
+    other.js("const s = document.querySelector('#practice-list select');"
+             " s.value = 'DNF'; s.dispatchEvent(new Event('change'));")
+    driver.switch_to.window(first)
+    wait_until("the first tab to show the second's DNF",
+               lambda: page.js(penalty_of).startswith("DNF,"))
+    page.js("document.querySelectorAll('#practice-list button')[11].click()")
+    driver.switch_to.window(second)
+    both = [dict(solves[0], penalty="DNF")] + solves[1:11]
+    expected = ",".join(s["penalty"] for s in both)
+    wait_until("the second tab to show the first's delete",
+               lambda: other.js(penalty_of) == expected)
+    driver.close()
+    driver.switch_to.window(first)
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    kept = [{k: s[k] for k in solves[0]} for s in page.js("return window.korvex.solves()")]
+    if kept != both:
+        fail("after changes in two tabs the session holds %r" % kept)
+    return "imported %d solves, averages as the table, kept over a reload; export equal; " \
+        "two tabs' changes both kept; %r" % (len(solves), note)
+
+
+class OpenPanel:
+    """A context whose page() is the page already open with the practice panel, for the
+    page's own contrast check."""
+
+    def __init__(self, ctx, page):
+        self.args, self.browser, self.address = ctx.args, ctx.browser, ctx.address
+        self._page = page
+
+    def page(self, program):
+        return self._page
+
+
+def unnamed_controls(page):
+    return page.js("""
+        return Array.from(document.querySelectorAll(
+            '#practice button, #practice select, #practice input, #practice summary'))
+          .filter(e => !(e.getAttribute('aria-label') || e.textContent.trim() ||
+                         (e.id && document.querySelector('label[for="' + e.id + '"]'))))
+          .map(e => e.outerHTML.slice(0, 80));""")
+
+
+def case_practice_access(ctx, program):
+    """With the panel open and a solve in its list: every control has a name and is reached
+    with the keyboard (Tab from the summary), every text has its contrast, and with reduced
+    motion the running time shows whole seconds only."""
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    import_file(page, session_file(folder, program, "access.json")[0])
+    unnamed = unnamed_controls(page)
+    if unnamed:
+        fail("controls without a name: %r" % unnamed)
+    # Tab walks every control of the panel (none is left out of the order, none traps).
+    page.js("document.querySelector('#practice > summary').focus()")
+    controls = page.js("return Array.from(document.querySelectorAll('#practice button:not(:disabled),"
+                       " #practice select, #practice input')).map(e => e.outerHTML.slice(0, 60))")
+    reached = set()
+    for _ in range(len(controls) + 5):
+        ActionChains(page.driver).send_keys(Keys.TAB).perform()
+        reached.add(page.js("const e = document.activeElement;"
+                            " return e.closest('#practice') ? e.outerHTML.slice(0, 60) : null"))
+    missed = [c for c in controls if c not in reached]
+    if missed:
+        fail("Tab does not reach %r" % missed)
+    contrast = page_cases.case_contrast(OpenPanel(ctx, page), program)
+    ctx.browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+    try:
+        page.js("document.getElementById('practice-scramble').click()")
+        wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
+        page.js("document.getElementById('practice-pad').click()")
+        page.js("window.korvex.press(window.korvex.timer().scramble.slice(-1));"
+                " window.testClock += 12345;")
+        wait_until("whole seconds", lambda: text(page, "practice-time") == "12 s")
+    finally:
+        ctx.browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    return "%d controls named and reached by Tab; %s; reduced motion: 12 s" % (
+        len(controls), contrast)
 
 
 def case_practice_no_storage(ctx, program):
-    """Where IndexedDB refuses (a private window), the page says so and keeps the session in
-    memory."""
+    """Where IndexedDB refuses (a private window), or fills up, the page says so and keeps
+    the session in memory."""
     driver = ctx.browser.driver
     added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
         Object.defineProperty(window, 'indexedDB', {get: function () {
@@ -250,8 +340,22 @@ def case_practice_no_storage(ctx, program):
     finally:
         driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
                                {"identifier": added["identifier"]})
-    return note
+    # Storage that fills up: the change is kept in memory, and the page says so.
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    import_file(page, session_file(folder, program, "full.json")[0])
+    page.js("IDBObjectStore.prototype.put = function () {"
+            " throw new DOMException('full', 'QuotaExceededError'); };"
+            "const s = document.querySelector('#practice-list select');"
+            " s.value = '+2'; s.dispatchEvent(new Event('change'));")
+    full = wait_until("the note on full storage", lambda: "storage is full" in text(
+        page, "practice-store") and text(page, "practice-store"))
+    if page.js("return window.korvex.solves()[0].penalty") != "+2" or \
+            page.js("return window.korvex.practiceStore()") != "memory":
+        fail("with the storage full the change was lost: %r" % page.js(
+            "return window.korvex.solves()[0]"))
+    return "%s | %s" % (note, full)
 
 
 CASES = {"practice_solve": case_practice_solve, "practice_session": case_practice_session,
-         "practice_no_storage": case_practice_no_storage}
+         "practice_access": case_practice_access, "practice_no_storage": case_practice_no_storage}

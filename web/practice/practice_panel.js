@@ -35,7 +35,8 @@ window.KorvexPractice = (function () {
     '#practice .row{display:flex;flex-wrap:wrap;gap:.4em;align-items:center;margin:.3em 0}',
     '#practice table{border-collapse:collapse;font-size:.85em;width:100%}',
     '#practice td,#practice th{padding:.15em .3em;text-align:left;border-bottom:1px solid #444}',
-    '#practice .keys{font:12px ui-monospace,monospace;overflow-wrap:anywhere;max-width:14em}',
+    '#practice .keys{font:12px ui-monospace,monospace;overflow-wrap:anywhere}',
+    '#practice td.keys{max-width:14em}',
     '#practice .call{color:#fc9;font-weight:600;min-height:1.4em;margin:.2em 0}',
     '#practice .store{color:#fc9}',
     '#practice svg{width:100%;height:6em;background:#000}',
@@ -158,8 +159,7 @@ window.KorvexPractice = (function () {
     const panel = element('div', { id: 'practice-body' });
     const scrambleButton = element('button', { type: 'button', id: 'practice-scramble' }, 'Scramble');
     const cancelButton = element('button', { type: 'button', id: 'practice-cancel' }, 'Cancel the attempt');
-    const scrambleText = element('output', { id: 'practice-scramble-text', class: 'keys',
-                                             'aria-label': 'the scramble' });
+    const scrambleText = element('output', { id: 'practice-scramble-text', 'aria-label': 'the scramble' });
     const pad = element('button', { type: 'button', id: 'practice-pad', class: 'pad',
                                     'aria-describedby': 'practice-rules' });
     const padBig = element('span', { class: 'big', id: 'practice-time' });
@@ -199,7 +199,9 @@ window.KorvexPractice = (function () {
       r.append.apply(r, arguments);
       return r;
     };
-    panel.append(row(scrambleButton, cancelButton), scrambleText, pad, call, result,
+    const scrambleLine = element('p', { class: 'keys' }, 'Scramble: ');
+    scrambleLine.append(scrambleText);
+    panel.append(row(scrambleButton, cancelButton), scrambleLine, pad, call, result,
                  row(soundBox, soundLabel), rules, storeNote,
                  row(sessionLabel, sessionSelect, newSession),
                  element('h3', {}, 'Statistics of ' + programName + ' in this session'),
@@ -559,16 +561,24 @@ window.KorvexPractice = (function () {
       }
     }
 
+    // Key s first where the script, the auto mode or the demo runs, as a player would
+    // press it; then at rest the scramble from the start.
     function startScramble() {
       if (phase === 'scrambling') return;
-      if (hook.moving()) {
-        result.textContent = 'Scramble waits for rest: a move is under way.';
-        return;
-      }
       setPhase('scrambling');
       result.textContent = '';
       call.textContent = '';
+      if (hook.state() & AUTOMATION) hook.press('s');
       drawScramble().then(function (keys) {
+        return new Promise(function (resolve) {
+          (function wait() {
+            if (phase !== 'scrambling') return; // abandoned meanwhile
+            if (hook.moving()) window.requestAnimationFrame(wait);
+            else resolve(keys);
+          })();
+        });
+      }).then(function (keys) {
+        if (phase !== 'scrambling') return;
         scramble = keys;
         scrambleText.textContent = notationOf(keys);
         resetting = true; // the scramble's own reset abandons nothing
