@@ -10,15 +10,21 @@ which the test sets before each step, so times and penalties are exact.
 - practice_session: a session of known times imported through the file control gives the
   averages of a table worked out by hand (DNF and +2 included); it survives a reload; the
   JSON export gives the same solves back; a corrupt file is refused and changes nothing;
-  with no storage the page says so and keeps the session in memory.
+  two tabs change one session and both changes stay.
+- practice_offline: the panel and its session open with the server stopped.
+- practice_access: labels, the keyboard, contrast, reduced motion.
+- practice_no_storage: with storage refused or full the page says so and keeps the
+  session in memory.
 """
 
 import json
 import os
+import shutil
 import tempfile
 
-from korvex_tests.browser import PageSession
+from korvex_tests.browser import Browser, PageSession
 from korvex_tests.display import fail, wait_until
+from korvex_tests.site import serve_folder
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -259,6 +265,40 @@ def case_practice_session(ctx, program):
         "two tabs' changes both kept; %r" % (len(solves), note)
 
 
+def case_practice_offline(ctx, program):
+    """After one visit with the panel opened, the page, the panel and its session open with
+    the server stopped."""
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    try:
+        site = os.path.join(folder, "site")
+        shutil.copytree(ctx.args.site, site)
+        server, address = serve_folder(site)
+        with Browser() as browser:
+            driver = browser.driver
+            try:
+                page = PageSession(browser, address, program)
+                open_practice(page)
+                path, solves = session_file(folder, program, "offline.json")
+                import_file(page, path)
+                wait_until("the worker and the panel's files kept", lambda:
+                           driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    if (!navigator.serviceWorker.controller) return done(false);
+                    Promise.all(['practice.js', 'korvex_practice.js', 'korvex_practice.wasm',
+                                 arguments[0] + '.wasm'].map(f => caches.match(f)))
+                      .then(r => done(r.every(Boolean)), () => done(false));""", program),
+                           timeout=30)
+            finally:
+                server.shutdown()
+                server.server_close()
+            page = PageSession(browser, address, program)
+            open_practice(page)
+            check_session(page, solves, "offline")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return "the panel and %d solves opened with the server stopped" % len(solves)
+
+
 class OpenPanel:
     """A context whose page() is the page already open with the practice panel, for the
     page's own contrast check."""
@@ -358,4 +398,5 @@ def case_practice_no_storage(ctx, program):
 
 
 CASES = {"practice_solve": case_practice_solve, "practice_session": case_practice_session,
-         "practice_access": case_practice_access, "practice_no_storage": case_practice_no_storage}
+         "practice_access": case_practice_access, "practice_no_storage": case_practice_no_storage,
+         "practice_offline": case_practice_offline}
