@@ -209,15 +209,28 @@ def case_practice_session(ctx, program):
     if plotted != 12:
         fail("the plot shows %d points" % plotted)
 
+    # Named sessions: the imported one renamed, a new one by the name typed, then back.
+    named, drills = "named " + program, "drills " + program
+    for button, name in (("rename", named), ("new-session", drills)):
+        page.js("document.getElementById('practice-name').value = arguments[0];"
+                " document.getElementById('practice-' + arguments[1]).click()", name, button)
+        wait_until("the session %r" % name, lambda: name in session_names(page))
+    if page.js("return window.korvex.solves().length") != 0:
+        fail("the new session %r has solves" % drills)
+    page.js("const s = document.getElementById('practice-session');"
+            " s.value = Array.from(s.options).find(o => o.textContent === arguments[0]).value;"
+            " s.dispatchEvent(new Event('change'));", named)
+
     page = PageSession(ctx.browser, ctx.address, program)  # a reload
     open_practice(page)
     check_session(page, solves, "after a reload")
+    if "evening %s" % program in session_names(page) or drills not in session_names(page):
+        fail("after the reload the sessions are %r" % session_names(page))
 
     # The export gives the same solves back; a corrupt file changes nothing.
     driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow",
                                                            "downloadPath": folder})
-    exported = os.path.join(folder, "evening %s.json" % program)
-    os.remove(exported)
+    exported = os.path.join(folder, named + ".json")
     page.js("document.getElementById('practice-export-json').click()")
     wait_until("the export", lambda: os.path.exists(exported)
                and not os.path.exists(exported + ".crdownload"))

@@ -181,6 +181,10 @@ window.KorvexPractice = (function () {
     const sessionSelect = element('select', { id: 'practice-session' });
     const sessionLabel = element('label', { for: 'practice-session' }, 'Session ');
     const newSession = element('button', { type: 'button', id: 'practice-new-session' }, 'New session');
+    const nameInput = element('input', { type: 'text', id: 'practice-name', maxlength: '80',
+                                         placeholder: 'a name' });
+    const nameLabel = element('label', { for: 'practice-name' }, 'Name ');
+    const rename = element('button', { type: 'button', id: 'practice-rename' }, 'Rename the session');
     const statsTable = element('table', { id: 'practice-averages' });
     const plot = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
     plot.id = 'practice-plot';
@@ -203,7 +207,7 @@ window.KorvexPractice = (function () {
     scrambleLine.append(scrambleText);
     panel.append(row(scrambleButton, cancelButton), scrambleLine, pad, call, result,
                  row(soundBox, soundLabel), rules, storeNote,
-                 row(sessionLabel, sessionSelect, newSession),
+                 row(sessionLabel, sessionSelect), row(nameLabel, nameInput, newSession, rename),
                  element('h3', {}, 'Statistics of ' + programName + ' in this session'),
                  statsTable, plot, list, row(exportCSV, exportJSON), row(importLabel, importInput),
                  fileNote);
@@ -431,8 +435,21 @@ window.KorvexPractice = (function () {
     }
 
     sessionSelect.addEventListener('change', function () { choose(sessionSelect.value); });
+    // New session takes the name typed, or numbers it; Rename gives the chosen one the name.
     newSession.addEventListener('click', function () {
-      addSession('Session ' + (sessions.length + 1));
+      addSession(nameInput.value.trim() || 'Session ' + (sessions.length + 1));
+      nameInput.value = '';
+    });
+    rename.addEventListener('click', function () {
+      const session = sessions.filter(function (x) { return x.id === sessionId; })[0];
+      const name = nameInput.value.trim();
+      if (!session || !name || name === session.name) return;
+      const renamed = Object.assign({}, session, { name: uniqueName(name) });
+      save({ sessions: [renamed] }).then(function () {
+        session.name = renamed.name;
+        nameInput.value = '';
+        showSessions();
+      });
     });
 
     // --- export and import ------------------------------------------------------------
