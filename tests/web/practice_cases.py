@@ -156,9 +156,10 @@ SHOWN = {"best": "8.00", "mean": "11.50", "ao5": "12.17", "ao12": "11.85", "ao10
 
 
 def session_file(folder, program, name):
-    solves = [{"date": "2026-12-20T10:%02d:00.000Z" % i, "program": program, "ms": ms,
+    """A session file of SESSION_TIMES, all of one date: their order is the file's."""
+    solves = [{"date": "2026-12-20T10:00:00.000Z", "program": program, "ms": ms,
                "penalty": penalty, "moves": "2334", "scramble": "4533"}
-              for i, (ms, penalty) in enumerate(SESSION_TIMES)]
+              for ms, penalty in SESSION_TIMES]
     path = os.path.join(folder, name)
     with open(path, "w", encoding="utf-8") as f:
         json.dump({"format": "korvex practice session", "version": 1, "session": "x",

@@ -269,7 +269,7 @@ window.KorvexPractice = (function () {
       return store.all().then(function (all) {
         sessions = all.sessions.sort(function (a, b) { return a.created < b.created ? -1 : 1; });
         allSolves = all.solves.sort(function (a, b) {
-          return a.date < b.date ? -1 : a.date > b.date ? 1 : 0;
+          return a.date < b.date ? -1 : a.date > b.date ? 1 : (a.seq || 0) - (b.seq || 0);
         });
         if (!sessions.some(function (s) { return s.id === sessionId; })) {
           sessionId = sessions.length ? sessions[sessions.length - 1].id : null;
@@ -287,8 +287,9 @@ window.KorvexPractice = (function () {
 
     function addSession(name, solves) {
       const session = { id: newId(), name: uniqueName(name), created: new Date().toISOString() };
-      const records = (solves || []).map(function (s) {
-        return Object.assign({ id: newId(), session: session.id }, s);
+      // seq keeps a file's order among solves of one date.
+      const records = (solves || []).map(function (s, i) {
+        return Object.assign({ id: newId(), session: session.id, seq: i }, s);
       });
       return save({ sessions: [session], solves: records }).then(function () {
         sessions.push(session);
@@ -531,7 +532,7 @@ window.KorvexPractice = (function () {
         big = reducedMotion.matches ? Math.floor(ms / 1000) + ' s' : Stats.formatMs(ms);
         note = 'Solving' + (penalty ? ' (' + penalty + ')' : '') + ': the time stops at home.';
       } else if (phase === 'done') {
-        big = Stats.formatMs(lastMs) + (penalty ? ' ' + penalty : '');
+        big = Stats.formatResult({ ms: lastMs, penalty: penalty });
         note = 'Scramble again for the next solve.';
       }
       if (padBig.textContent !== big) padBig.textContent = big;
@@ -582,8 +583,10 @@ window.KorvexPractice = (function () {
     // press it; then at rest the scramble from the start.
     function startScramble() {
       if (phase === 'scrambling') return;
+      const dropped = phase === 'inspection' || phase === 'running';
       setPhase('scrambling');
-      result.textContent = '';
+      result.textContent = dropped ? 'The attempt before this scramble was abandoned: ' +
+          'nothing was recorded.' : '';
       call.textContent = '';
       if (hook.state() & AUTOMATION) hook.press('s');
       drawScramble().then(function (keys) {
