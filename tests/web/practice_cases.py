@@ -81,8 +81,8 @@ def one_solve(page, program, inspection_ms, penalty):
             calls.append(heard)
     page.js("window.testClock = arguments[0];", start + inspection_ms)
     first = start + inspection_ms
-    # The scramble taken back; the timer may stop before the last key where the way back
-    # passes a home position (a layer turned by three slots is home too).
+    # The scramble taken back: it never passes the home shape, so the timer stops at the
+    # last key and not before.
     back = [INVERSE[k] for k in reversed(scramble)]
     played = ""
     for i, key in enumerate(back):
@@ -98,8 +98,9 @@ def one_solve(page, program, inspection_ms, penalty):
             or True)
         if timer(page)["state"] == "done":
             break
-    else:
-        fail("the scramble was taken back but the timer did not stop: %r" % timer(page))
+    if played != "".join(back) or timer(page)["state"] != "done":
+        fail("the timer is %r after %d of the %d keys back" % (timer(page), len(played),
+                                                             len(back)))
     solves = page.js("return window.korvex.solves()")
     if len(solves) != before + 1:
         fail("%d solves recorded, expected %d" % (len(solves), before + 1))
@@ -114,8 +115,8 @@ def one_solve(page, program, inspection_ms, penalty):
     if not shown.startswith(result) or "%d keys" % len(played) not in shown or \
             "keys/s in the key metric" not in shown or "twists/s in the twist metric" not in shown:
         fail("the result says %r" % shown)
-    return "%s after %d ms of inspection (calls %s): %d of %d keys back" % (
-        penalty or "no penalty", inspection_ms, ", ".join(calls) or "none", len(played), len(back))
+    return "%s after %d ms of inspection (calls %s): %d keys back" % (
+        penalty or "no penalty", inspection_ms, ", ".join(calls) or "none", len(played))
 
 
 def case_practice_solve(ctx, program):
@@ -124,6 +125,7 @@ def case_practice_solve(ctx, program):
     wait_rest(page)
     page.hook_press("m")  # the taking back at the top speed
     open_practice(page)
+    recorded = page.js("return window.korvex.solves().length")
     details = []
     for inspection_ms, penalty in ((10000, ""), (16000, "+2"), (18000, "DNF")):
         details.append(one_solve(page, program, inspection_ms, penalty))
@@ -134,7 +136,7 @@ def case_practice_solve(ctx, program):
     wait_until("the scramble dropped", lambda: not timer(page)["scrambled"])
     if "scramble again" not in text(page, "practice-result"):
         fail("a move before the inspection says %r" % text(page, "practice-result"))
-    if page.js("return window.korvex.solves().length") != 3:
+    if page.js("return window.korvex.solves().length") != recorded + 3:
         fail("the dropped scramble recorded a solve")
     return "; ".join(details)
 

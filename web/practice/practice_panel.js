@@ -5,7 +5,7 @@
 // move that starts (how: undefined for a key, 'undo', 'redo' or 'link' for the page's own
 // moves), reset() when the log starts again (key i, a new run), and key(event), true when
 // the panel takes a key (the space bar while it is open). It adds timer(), solves() and
-// averages() to the hook (README, "In the browser").
+// averages() to the hook (README, "Practice").
 //
 // The rules of a timed solve, as the panel states them to the player:
 //  - Scramble resets the puzzle and plays a scramble. Then space, or a tap on the large
@@ -36,7 +36,7 @@ window.KorvexPractice = (function () {
     '#practice table{border-collapse:collapse;font-size:.85em;width:100%}',
     '#practice td,#practice th{padding:.15em .3em;text-align:left;border-bottom:1px solid #444}',
     '#practice .keys{font:12px ui-monospace,monospace;overflow-wrap:anywhere}',
-    '#practice td.keys{max-width:14em}',
+    '#practice tr:not(.sequences) td{border-bottom:0}',
     '#practice .call{color:#fc9;font-weight:600;min-height:1.4em;margin:.2em 0}',
     '#practice .store{color:#fc9}',
     '#practice svg{width:100%;height:6em;background:#000}',
@@ -364,7 +364,7 @@ window.KorvexPractice = (function () {
       }
       const table = element('table');
       const header = element('tr');
-      for (const name of ['#', 'time', 'penalty', 'moves', 'scramble', 'date', '']) {
+      for (const name of ['#', 'time', 'penalty', 'date', '']) {
         header.append(element('th', { scope: 'col' }, name));
       }
       table.append(header);
@@ -393,14 +393,17 @@ window.KorvexPractice = (function () {
         });
         const movesText = notationOf(solve.moves);
         const cells = [element('td', {}, String(number)), element('td', {}, Stats.formatResult(solve)),
-                       element('td'), element('td', { class: 'keys' }, solve.moves.length + ' keys, ' +
-                           Stats.twistCount(movesText) + ' twists: ' + movesText),
-                       element('td', { class: 'keys' }, notationOf(solve.scramble)),
-                       element('td', {}, new Date(solve.date).toLocaleString()), element('td')];
+                       element('td'), element('td', {}, new Date(solve.date).toLocaleString([],
+                           { dateStyle: 'short', timeStyle: 'short' })), element('td')];
         cells[2].append(select);
-        cells[6].append(remove);
+        cells[4].append(remove);
         tr.append.apply(tr, cells);
-        table.append(tr);
+        // The sequences under it, across the row: they are long.
+        const sequences = element('tr', { class: 'sequences' });
+        sequences.append(element('td', { colspan: '5', class: 'keys' }, 'moves, ' +
+            solve.moves.length + ' keys, ' + Stats.twistCount(movesText) + ' twists: ' +
+            movesText + ' · scramble: ' + notationOf(solve.scramble)));
+        table.append(tr, sequences);
       });
       list.append(table);
       list.scrollTop = list.scrollHeight;

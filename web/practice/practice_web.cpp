@@ -54,9 +54,12 @@ int HomeBits(const SolverPosition& position) {
 // Twelfths -5..6 drawn evenly.
 int DrawTwelfths() { return DrawRandomNumber() % kSolverSlots - (kSolverSlots / 2 - 1); }
 
-bool PlayKeys(SolverPosition& position, const std::string& keys) {
+// False when a revolve is refused or the way passes the home shape: a scramble that came
+// back home on its way would be only its tail, and a timer that stops at home would stop
+// before the player has taken all of it back.
+bool PlayKeysAwayFromHome(SolverPosition& position, const std::string& keys) {
     for (const char key : keys) {
-        if (!ApplyKeyMove(position, key - '1')) {
+        if (!ApplyKeyMove(position, key - '1') || HomeBits(position) != 0) {
             return false;
         }
     }
@@ -66,13 +69,13 @@ bool PlayKeys(SolverPosition& position, const std::string& keys) {
 } // namespace
 
 // Keys of a scramble from home: `twists` pairs (u,d), not both zero, each followed by a
-// revolve, each pair drawn again until the revolve after it finds the cut free. The walk
-// goes on while it would end at home.
+// revolve, each pair drawn again until the revolve after it finds the cut free and no key
+// of it comes to the home shape.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* PracticeScramble(uint32_t seed, int twists) {
     SeedRandomNumbers(seed);
     SolverPosition position = HomePosition();
     answerText.clear();
-    for (int twist = 0; twist < twists || HomeBits(position) != 0; ++twist) {
+    for (int twist = 0; twist < twists; ++twist) {
         for (int tries = 0; tries < kPairTries; ++tries) {
             const int u = DrawTwelfths();
             const int d = DrawTwelfths();
@@ -81,7 +84,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* PracticeScramble(uint32_t seed, int 
             }
             const std::string keys = KeysOfPair(u, d) + "3";
             SolverPosition next = position;
-            if (PlayKeys(next, keys)) {
+            if (PlayKeysAwayFromHome(next, keys)) {
                 position = next;
                 answerText += keys;
                 break;
