@@ -114,6 +114,8 @@ test('a bad file is refused with a message that names what is wrong', function (
     [json.replace('"program": "vantrel-b"', '"program": "other"'), /solve 2: there is no program "other"/],
     [json.replace('"moves": "1"', '"moves": "16"'), /solve 2: the moves are not keys/],
     [json.replace('"date": "2026-12-26T02:05:00.000Z"', '"date": "soon"'), /solve 2: no date/],
+    [json.replace('"scramble": "4533"', '"scramble": "' + '1'.repeat(10001) + '"'),
+     /solve 1: the scramble is more than 10000 keys/],
     [csv.replace(',23456,', ',2x,'), /line 2: the time in ms .*"2x"/],
     [csv.replace('vantrel-b', 'nope'), /line 3: there is no program "nope"/],
     [csv + '"open,', /quoted field is not closed/],

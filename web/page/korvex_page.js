@@ -288,7 +288,7 @@
   // --- moves: the log, undo and redo --------------------------------------------------------
   let moves = [];       // key codes 1..5 of the moves since the last reset
   let undone = [];      // moves taken back, the latest last
-  let replaying = null; // 'undo' or 'redo' while the page plays one itself
+  let replaying = null; // 'undo', 'redo' or 'link' while the page plays one itself
   let linkQueue = [];   // moves of a shared link still to play
   let linkDone = null;  // called at rest after the last of them
   let linkWhat = 'Playing the shared link.';
@@ -643,6 +643,7 @@
         }
         playLinkStep();
         updateStatus();
+        if (practice.frame) practice.frame();
       },
     }).then(function (module) {
       instance = module;
@@ -724,7 +725,8 @@
   }
 
   // --- practice (web/practice/): loaded when its panel first opens ----------------------
-  // It hears every move that starts and every new log, takes the space bar while open, and
+  // It hears every move that starts, every new log and every frame step's end (the timer
+  // stops in the step that brings the puzzle home), takes the space bar while open, and
   // plays its scrambles from the start as a shared link is played. practice() opens it.
   let practice = {};
   let practiceLoaded = null;

@@ -3,8 +3,8 @@
 // KorvexPractice.attach(container, hook, programName) fills the container (the page's
 // <details id="practice">) and returns what the page tells it: moved(key, how) for every
 // move that starts (how: undefined for a key, 'undo', 'redo' or 'link' for the page's own
-// moves), reset() when the log starts again (key i, a new run), and key(event), true when
-// the panel takes a key (the space bar while it is open). It adds timer(), solves() and
+// moves), reset() when the log starts again (key i, a new run), frame() after each frame
+// step, and key(event), true when the panel takes a key (the space bar while it is open). It adds timer(), solves() and
 // averages() to the hook (README, "Practice").
 //
 // The rules of a timed solve, as the panel states them to the player:
@@ -571,8 +571,6 @@ window.KorvexPractice = (function () {
         }
         if (elapsed > DNF_AFTER) call.textContent = '17 s: a DNF if you start now';
         else if (elapsed > PLUS_TWO_AFTER) call.textContent = '15 s: +2 if you start now';
-      } else if (phase === 'running' && !hook.moving() && atHome()) {
-        finish();
       }
       show();
       if (phase === 'inspection' || phase === 'running' || phase === 'scrambling') {
@@ -671,6 +669,11 @@ window.KorvexPractice = (function () {
       }
     }
 
+    // After each frame step: the solve ends in the step whose move brings the puzzle home.
+    function frame() {
+      if (phase === 'running' && !hook.moving() && atHome()) finish();
+    }
+
     function reset() {
       if (resetting) return;
       abandon('The puzzle was reset: the attempt is abandoned, nothing was recorded.');
@@ -717,7 +720,7 @@ window.KorvexPractice = (function () {
     };
     hook.practiceStore = function () { return store ? store.kind : null; };
     setPhase('idle');
-    return { moved: moved, reset: reset, key: key };
+    return { moved: moved, reset: reset, key: key, frame: frame };
   }
 
   return { attach: attach };

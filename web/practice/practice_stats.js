@@ -20,6 +20,7 @@
   const TRIMMED = { 5: 1, 12: 1, 100: 5 }; // results dropped at each end
   const PLUS_TWO = 2000;
   const DAY = 24 * 3600 * 1000;
+  const MAX_KEYS = 10000; // a sequence longer than any solve, refused in a file
 
   // A solve's result in ms; Infinity for a DNF.
   function result(solve) {
@@ -169,9 +170,12 @@
     }
     if (PENALTIES.indexOf(raw.penalty) < 0) return bad('the penalty is not "", "+2" or "DNF":', raw.penalty);
     if (programs.indexOf(raw.program) < 0) return bad('there is no program', raw.program);
-    for (const field of ['moves', 'scramble']) {
+    for (const [field, named] of [['moves', 'the moves are'], ['scramble', 'the scramble is']]) {
       if (typeof raw[field] !== 'string' || !/^[1-5]*$/.test(raw[field])) {
-        return bad('the ' + field + ' are not keys 1 to 5:', raw[field]);
+        return bad(named + ' not keys 1 to 5:', raw[field]);
+      }
+      if (raw[field].length > MAX_KEYS) {
+        return { error: where + ': ' + named + ' more than ' + MAX_KEYS + ' keys' };
       }
     }
     if (typeof raw.date !== 'string' || isNaN(Date.parse(raw.date))) return bad('no date:', raw.date);
