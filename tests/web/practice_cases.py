@@ -3,10 +3,10 @@
 The panel's clock is the test's: window.korvex.practiceClock.now reads window.testClock,
 which the test sets before each step, so times and penalties are exact.
 
-- practice_solve: for each penalty rule, Scramble, space, inspection for a set time (the
-  calls at 8 s and 12 s seen on the way), then the scramble's keys taken back one by one
-  until the timer stops at home: one solve recorded with the time, the moves as played,
-  the scramble and the penalty.
+- practice_solve: for each penalty rule, Scramble, space or a tap, inspection for a set
+  time (the calls at 8 s and 12 s seen on the way), then the scramble's keys taken back
+  one by one (once with an undo and a redo) until the timer stops at home: one solve
+  recorded with the time, the moves as played, the scramble and the penalty.
 - practice_session: a session of known times imported through the file control gives the
   averages of a table worked out by hand (DNF and +2 included); it survives a reload; the
   JSON export gives the same solves back; a corrupt file is refused and changes nothing;
@@ -57,7 +57,27 @@ def wait_rest(page):
     wait_until("the puzzle at rest", lambda: not page.js("return window.korvex.moving()"))
 
 
-def one_solve(page, program, inspection_ms, penalty):
+def start_inspection(page, by):
+    """Space on the pad (which has the focus after a scramble), space with the canvas
+    focused, or a finger's tap on the pad."""
+    driver = page.driver
+    if by == "space on the canvas":
+        page.js("document.getElementById('canvas').focus()")
+    if by == "tap":
+        page.js("document.getElementById('practice-pad').scrollIntoView({block: 'center'})")
+        box = page.js("const r = document.getElementById('practice-pad').getBoundingClientRect();"
+                      " return [r.left + r.width / 2, r.top + r.height / 2]")
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                               {"enabled": True, "maxTouchPoints": 1})
+        try:
+            page_cases.tap(driver, box[0], box[1])
+        finally:
+            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    else:
+        ActionChains(driver).send_keys(" ").perform()
+
+
+def one_solve(page, program, inspection_ms, penalty, by, undo):
     before = page.js("return window.korvex.solves().length")
     page.js("document.getElementById('practice-scramble').click()")
     wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
@@ -71,8 +91,8 @@ def one_solve(page, program, inspection_ms, penalty):
         fail("after the scramble the focus is on %r" % page.active_element_id())
     start = 1000000
     page.js("window.testClock = arguments[0];", start)
-    ActionChains(page.driver).send_keys(" ").perform()  # the pad has the focus
-    wait_until("the inspection", lambda: timer(page)["state"] == "inspection")
+    start_inspection(page, by)
+    wait_until("the inspection started by %s" % by, lambda: timer(page)["state"] == "inspection")
     calls = []
     for at, heard in ((8500, "8 s"), (12500, "12 s")):
         if at < inspection_ms:
@@ -92,15 +112,19 @@ def one_solve(page, program, inspection_ms, penalty):
         else:
             page.hook_press(key)
         played += key
-        wait_rest(page)
-        wait_until("the timer to see the move end", lambda: page.js(
-            "return new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
-            or True)
+        wait_rest(page)  # the timer stops in the frame step that ends the move
+        if undo and i == 0:  # undo and redo count as moves: the key back, and again
+            for step in ("undo", "redo"):
+                if not page.js("return window.korvex.%s()" % step):
+                    fail("the %s during the solve was refused" % step)
+                wait_rest(page)
+            played += INVERSE[key] + key
         if timer(page)["state"] == "done":
             break
-    if played != "".join(back) or timer(page)["state"] != "done":
+    expected_moves = back[0] + (INVERSE[back[0]] + back[0] if undo else "") + "".join(back[1:])
+    if played != expected_moves or timer(page)["state"] != "done":
         fail("the timer is %r after %d of the %d keys back" % (timer(page), len(played),
-                                                             len(back)))
+                                                             len(expected_moves)))
     solves = page.js("return window.korvex.solves()")
     if len(solves) != before + 1:
         fail("%d solves recorded, expected %d" % (len(solves), before + 1))
@@ -115,8 +139,9 @@ def one_solve(page, program, inspection_ms, penalty):
     if not shown.startswith(result) or "%d keys" % len(played) not in shown or \
             "keys/s in the key metric" not in shown or "twists/s in the twist metric" not in shown:
         fail("the result says %r" % shown)
-    return "%s after %d ms of inspection (calls %s): %d keys back" % (
-        penalty or "no penalty", inspection_ms, ", ".join(calls) or "none", len(played))
+    return "%s after %d ms of inspection started by %s (calls %s): %d keys%s" % (
+        penalty or "no penalty", inspection_ms, by, ", ".join(calls) or "none", len(played),
+        " with an undo and a redo" if undo else "")
 
 
 def case_practice_solve(ctx, program):
@@ -127,8 +152,10 @@ def case_practice_solve(ctx, program):
     open_practice(page)
     recorded = page.js("return window.korvex.solves().length")
     details = []
-    for inspection_ms, penalty in ((10000, ""), (16000, "+2"), (18000, "DNF")):
-        details.append(one_solve(page, program, inspection_ms, penalty))
+    for inspection_ms, penalty, by, undo in ((10000, "", "space on the pad", True),
+                                             (16000, "+2", "tap", False),
+                                             (18000, "DNF", "space on the canvas", False)):
+        details.append(one_solve(page, program, inspection_ms, penalty, by, undo))
     # A move before the inspection drops the scramble.
     page.js("document.getElementById('practice-scramble').click()")
     wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
