@@ -8,8 +8,9 @@ which the test sets before each step, so times and penalties are exact.
   one by one (once with an undo and a redo) until the timer stops at home: one solve
   recorded with the time, the moves as played, the scramble and the penalty.
 - practice_session: a session of known times imported through the file control gives the
-  averages of a table worked out by hand (DNF and +2 included); it survives a reload; the
-  JSON export gives the same solves back; a corrupt file is refused and changes nothing;
+  averages of a table worked out by hand (DNF and +2 included); it survives a reload; its
+  JSON and CSV exports imported into a fresh profile give the same solves; a corrupt file
+  is refused and changes nothing;
   two tabs change one session and both changes stay.
 - practice_offline: the panel and its session open with the server stopped.
 - practice_access: labels, the keyboard, contrast, reduced motion.
@@ -260,13 +261,20 @@ def case_practice_session(ctx, program):
     # The export gives the same solves back; a corrupt file changes nothing.
     driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow",
                                                            "downloadPath": folder})
-    exported = os.path.join(folder, named + ".json")
-    page.js("document.getElementById('practice-export-json').click()")
-    wait_until("the export", lambda: os.path.exists(exported)
-               and not os.path.exists(exported + ".crdownload"))
-    with open(exported, encoding="utf-8") as f:
-        if json.load(f)["solves"] != solves:
-            fail("the export holds other solves")
+    exports = {}
+    for kind in ("json", "csv"):
+        exports[kind] = os.path.join(folder, "%s.%s" % (named, kind))
+        page.js("document.getElementById('practice-export-' + arguments[0]).click()", kind)
+        wait_until("the %s export" % kind, lambda: os.path.exists(exports[kind])
+                   and not os.path.exists(exports[kind] + ".crdownload"))
+    exported = exports["json"]
+    # Both exports, imported into a fresh profile, give the same list and averages.
+    with Browser() as fresh:
+        again = PageSession(fresh, ctx.address, program)
+        open_practice(again)
+        for kind, path in exports.items():
+            import_file(again, path)
+            check_session(again, solves, "the %s export in a fresh profile" % kind)
     names = session_names(page)
     bad = os.path.join(folder, "corrupt.json")
     with open(bad, "w", encoding="utf-8") as f:
@@ -304,7 +312,7 @@ def case_practice_session(ctx, program):
     kept = [{k: s[k] for k in solves[0]} for s in page.js("return window.korvex.solves()")]
     if kept != both:
         fail("after changes in two tabs the session holds %r" % kept)
-    return "imported %d solves, averages as the table, kept over a reload; export equal; " \
+    return "imported %d solves, averages as the table, kept over a reload; JSON and CSV exports equal in a fresh profile; " \
         "two tabs' changes both kept; %r" % (len(solves), note)
 
 
