@@ -312,8 +312,8 @@ def case_practice_session(ctx, program):
     kept = [{k: s[k] for k in solves[0]} for s in page.js("return window.korvex.solves()")]
     if kept != both:
         fail("after changes in two tabs the session holds %r" % kept)
-    return "imported %d solves, averages as the table, kept over a reload; JSON and CSV exports equal in a fresh profile; " \
-        "two tabs' changes both kept; %r" % (len(solves), note)
+    return "imported %d solves, averages as the table, kept over a reload; JSON and CSV " \
+        "exports equal in a fresh profile; two tabs' changes both kept; %r" % (len(solves), note)
 
 
 def case_practice_offline(ctx, program):
