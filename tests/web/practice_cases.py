@@ -384,8 +384,9 @@ def case_practice_access(ctx, program):
         fail("controls without a name: %r" % unnamed)
     # Tab walks every control of the panel (none is left out of the order, none traps).
     page.js("document.querySelector('#practice > summary').focus()")
-    controls = page.js("return Array.from(document.querySelectorAll('#practice button:not(:disabled),"
-                       " #practice select, #practice input')).map(e => e.outerHTML.slice(0, 60))")
+    controls = page.js("return Array.from(document.querySelectorAll("
+                       "'#practice button:not(:disabled), #practice select, #practice input'))"
+                       ".map(e => e.outerHTML.slice(0, 60))")
     reached = set()
     for _ in range(len(controls) + 5):
         ActionChains(page.driver).send_keys(Keys.TAB).perform()

@@ -4,8 +4,8 @@
 // <details id="practice">) and returns what the page tells it: moved(key, how) for every
 // move that starts (how: undefined for a key, 'undo', 'redo' or 'link' for the page's own
 // moves), reset() when the log starts again (key i, a new run), frame() after each frame
-// step, and key(event), true when the panel takes a key (the space bar while it is open). It adds timer(), solves() and
-// averages() to the hook (README, "Practice").
+// step, and key(event), true when the panel takes a key (the space bar while it is open).
+// It adds timer(), solves() and averages() to the hook (README, "Practice").
 //
 // The rules of a timed solve, as the panel states them to the player:
 //  - Scramble resets the puzzle and plays a scramble. Then space, or a tap on the large
@@ -157,9 +157,13 @@ window.KorvexPractice = (function () {
     // --- the panel's controls ---------------------------------------------------------
     container.append(element('style', {}, STYLE));
     const panel = element('div', { id: 'practice-body' });
-    const scrambleButton = element('button', { type: 'button', id: 'practice-scramble' }, 'Scramble');
-    const cancelButton = element('button', { type: 'button', id: 'practice-cancel' }, 'Cancel the attempt');
-    const scrambleText = element('output', { id: 'practice-scramble-text', 'aria-label': 'the scramble' });
+    const button = function (id, text) {
+      return element('button', { type: 'button', id: 'practice-' + id }, text);
+    };
+    const scrambleButton = button('scramble', 'Scramble');
+    const cancelButton = button('cancel', 'Cancel the attempt');
+    const scrambleText = element('output', { id: 'practice-scramble-text',
+                                             'aria-label': 'the scramble' });
     const pad = element('button', { type: 'button', id: 'practice-pad', class: 'pad',
                                     'aria-describedby': 'practice-rules' });
     const padBig = element('span', { class: 'big', id: 'practice-time' });
@@ -169,7 +173,8 @@ window.KorvexPractice = (function () {
                                 'aria-live': 'assertive' });
     const result = element('p', { id: 'practice-result', role: 'status' });
     const soundBox = element('input', { type: 'checkbox', id: 'practice-sound' });
-    const soundLabel = element('label', { for: 'practice-sound' }, ' a sound at the 8 s and 12 s calls');
+    const soundLabel = element('label', { for: 'practice-sound' },
+                               ' a sound at the 8 s and 12 s calls');
     const rules = element('p', { id: 'practice-rules', class: 'hint' },
         'Scramble, then space or a tap on the area above starts 15 s of inspection. The ' +
         'solve starts with your first move: after 15 s of inspection it costs +2, after ' +
@@ -180,11 +185,11 @@ window.KorvexPractice = (function () {
     const storeNote = element('p', { id: 'practice-store', class: 'store', role: 'status' });
     const sessionSelect = element('select', { id: 'practice-session' });
     const sessionLabel = element('label', { for: 'practice-session' }, 'Session ');
-    const newSession = element('button', { type: 'button', id: 'practice-new-session' }, 'New session');
+    const newSession = button('new-session', 'New session');
     const nameInput = element('input', { type: 'text', id: 'practice-name', maxlength: '80',
                                          placeholder: 'a name' });
     const nameLabel = element('label', { for: 'practice-name' }, 'Name ');
-    const rename = element('button', { type: 'button', id: 'practice-rename' }, 'Rename the session');
+    const rename = button('rename', 'Rename the session');
     const statsTable = element('table', { id: 'practice-averages' });
     const plot = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
     plot.id = 'practice-plot';
@@ -192,11 +197,12 @@ window.KorvexPractice = (function () {
     plot.setAttribute('viewBox', '0 0 300 80');
     plot.setAttribute('preserveAspectRatio', 'none');
     const list = element('div', { id: 'practice-list' });
-    const exportCSV = element('button', { type: 'button', id: 'practice-export-csv' }, 'Export CSV');
-    const exportJSON = element('button', { type: 'button', id: 'practice-export-json' }, 'Export JSON');
+    const exportCSV = button('export-csv', 'Export CSV');
+    const exportJSON = button('export-json', 'Export JSON');
     const importInput = element('input', { type: 'file', id: 'practice-import',
                                            accept: '.csv,.json,text/csv,application/json' });
-    const importLabel = element('label', { for: 'practice-import' }, 'Import a session (CSV or JSON) ');
+    const importLabel = element('label', { for: 'practice-import' },
+                                'Import a session (CSV or JSON) ');
     const fileNote = element('p', { id: 'practice-file-note', role: 'status' });
     const row = function () {
       const r = element('div', { class: 'row' });
@@ -251,8 +257,8 @@ window.KorvexPractice = (function () {
       const full = error && error.name === 'QuotaExceededError';
       store = memoryStore(sessions, allSolves);
       sayStore((full ? 'The browser\'s storage is full' : 'The browser\'s storage failed (' +
-                (error && error.name || error) + ')') + ': the solves from now on are kept in this ' +
-                'tab only, and go when it closes. Export them to keep them.');
+                (error && error.name || error) + ')') + ': the solves from now on are kept in ' +
+                'this tab only, and go when it closes. Export them to keep them.');
     }
 
     // Writes through the store; on a failure the same change lands in memory.
@@ -281,7 +287,8 @@ window.KorvexPractice = (function () {
 
     function uniqueName(base) {
       let name = base, n = 2;
-      while (sessions.some(function (s) { return s.name === name; })) name = base + ' (' + n++ + ')';
+      const taken = function (x) { return sessions.some(function (s) { return s.name === x; }); };
+      while (taken(name)) name = base + ' (' + n++ + ')';
       return name;
     }
 
@@ -310,7 +317,8 @@ window.KorvexPractice = (function () {
     const ready = opened.then(function () {
       if (store.kind === 'memory') {
         sayStore('The browser keeps no storage for this page (a private window?): this ' +
-                 'session is kept in this tab only, and goes when it closes. Export it to keep it.');
+                 'session is kept in this tab only, and goes when it closes. Export it to ' +
+                 'keep it.');
       } else if (window.BroadcastChannel) {
         channel = new BroadcastChannel(DB);
         channel.onmessage = function () { reload(); };
@@ -327,7 +335,9 @@ window.KorvexPractice = (function () {
 
     // --- the session on screen -------------------------------------------------------------
     function currentSolves() {
-      return allSolves.filter(function (s) { return s.session === sessionId && s.program === programName; });
+      return allSolves.filter(function (s) {
+        return s.session === sessionId && s.program === programName;
+      });
     }
 
     function sessionName() {
@@ -359,7 +369,8 @@ window.KorvexPractice = (function () {
       drawPlot(solves);
       list.textContent = '';
       if (solves.length === 0) {
-        list.append(element('p', { class: 'hint' }, 'No solves of ' + programName + ' in this session yet.'));
+        list.append(element('p', { class: 'hint' },
+                            'No solves of ' + programName + ' in this session yet.'));
         return;
       }
       const table = element('table');
@@ -392,7 +403,8 @@ window.KorvexPractice = (function () {
           });
         });
         const movesText = notationOf(solve.moves);
-        const cells = [element('td', {}, String(number)), element('td', {}, Stats.formatResult(solve)),
+        const cells = [element('td', {}, String(number)),
+                       element('td', {}, Stats.formatResult(solve)),
                        element('td'), element('td', {}, new Date(solve.date).toLocaleString([],
                            { dateStyle: 'short', timeStyle: 'short' })), element('td')];
         cells[2].append(select);
@@ -417,10 +429,13 @@ window.KorvexPractice = (function () {
           ' times in this session, oldest left; DNFs at the top' : 'plot of the times: none yet');
       if (!finished.length) return;
       const top = Math.max.apply(null, finished) * 1.1;
-      const x = function (i) { return solves.length === 1 ? 150 : 5 + i * 290 / (solves.length - 1); };
+      const x = function (i) {
+        return solves.length === 1 ? 150 : 5 + i * 290 / (solves.length - 1);
+      };
       const y = function (r) { return r === Infinity ? 3 : 78 - 74 * r / top; };
-      const points = results.map(function (r, i) { return r === Infinity ? null : x(i) + ',' + y(r); })
-          .filter(Boolean).join(' ');
+      const points = results.map(function (r, i) {
+        return r === Infinity ? null : x(i) + ',' + y(r);
+      }).filter(Boolean).join(' ');
       const line = document.createElementNS(plot.namespaceURI, 'polyline');
       line.setAttribute('points', points);
       line.setAttribute('fill', 'none');
@@ -483,7 +498,8 @@ window.KorvexPractice = (function () {
         const read = Stats.readFile(text, PROGRAMS);
         importInput.value = '';
         if (read.error) {
-          fileNote.textContent = file.name + ' was not imported: ' + read.error + '. Nothing was changed.';
+          fileNote.textContent = file.name + ' was not imported: ' + read.error +
+              '. Nothing was changed.';
           return;
         }
         return addSession(file.name.replace(/\.[^.]*$/, '') || file.name, read.solves)
@@ -507,7 +523,7 @@ window.KorvexPractice = (function () {
     }
 
     function abandon(why) {
-      if (phase === 'inspection' || phase === 'running' || phase === 'ready' || phase === 'scrambling') {
+      if (['inspection', 'running', 'ready', 'scrambling'].indexOf(phase) >= 0) {
         result.textContent = why;
         scramble = '';
         scrambleText.textContent = '';
@@ -701,7 +717,7 @@ window.KorvexPractice = (function () {
     // --- the hook -------------------------------------------------------------------------
     hook.timer = function () {
       const now = clock.now();
-      const state = phase === 'inspection' || phase === 'running' || phase === 'done' ? phase : 'idle';
+      const state = ['inspection', 'running', 'done'].indexOf(phase) >= 0 ? phase : 'idle';
       return {
         state: state,
         ms: phase === 'inspection' ? Math.round(now - inspectionAt) :

@@ -161,14 +161,17 @@
   // One solve read from a file, checked field by field; {error} names the field and value.
   function checkSolve(raw, where, programs) {
     const bad = function (what, value) {
-      return { error: where + ': ' + what + ' ' + JSON.stringify(value === undefined ? null : value) };
+      const shown = JSON.stringify(value === undefined ? null : value);
+      return { error: where + ': ' + what + ' ' + shown };
     };
     if (raw === null || typeof raw !== 'object') return { error: where + ': not a solve' };
     const ms = typeof raw.ms === 'string' && /^\d+$/.test(raw.ms) ? Number(raw.ms) : raw.ms;
     if (!Number.isInteger(ms) || ms < 0 || ms >= DAY) {
       return bad('the time in ms is not a whole number from 0 to a day:', raw.ms);
     }
-    if (PENALTIES.indexOf(raw.penalty) < 0) return bad('the penalty is not "", "+2" or "DNF":', raw.penalty);
+    if (PENALTIES.indexOf(raw.penalty) < 0) {
+      return bad('the penalty is not "", "+2" or "DNF":', raw.penalty);
+    }
     if (programs.indexOf(raw.program) < 0) return bad('there is no program', raw.program);
     for (const [field, named] of [['moves', 'the moves are'], ['scramble', 'the scramble is']]) {
       if (typeof raw[field] !== 'string' || !/^[1-5]*$/.test(raw[field])) {
@@ -178,7 +181,9 @@
         return { error: where + ': ' + named + ' more than ' + MAX_KEYS + ' keys' };
       }
     }
-    if (typeof raw.date !== 'string' || isNaN(Date.parse(raw.date))) return bad('no date:', raw.date);
+    if (typeof raw.date !== 'string' || isNaN(Date.parse(raw.date))) {
+      return bad('no date:', raw.date);
+    }
     return { solve: { date: new Date(raw.date).toISOString(), program: raw.program, ms: ms,
                       penalty: raw.penalty, moves: raw.moves, scramble: raw.scramble } };
   }
@@ -199,7 +204,8 @@
       let data;
       try { data = JSON.parse(text); } catch (e) { return { error: 'not JSON: ' + e.message }; }
       if (!data || data.format !== FORMAT || !Array.isArray(data.solves)) {
-        return { error: 'not a Korvex practice session (no "format": "' + FORMAT + '" with "solves")' };
+        return { error: 'not a Korvex practice session (no "format": "' + FORMAT +
+                        '" with "solves")' };
       }
       return checkAll(data.solves, function (i) { return 'solve ' + (i + 1); }, programs);
     }
