@@ -4,7 +4,8 @@ The panel's clock is the test's: window.korvex.practiceClock.now reads window.te
 which the test sets before each step, so times and penalties are exact.
 
 - practice_solve: for each penalty rule, Scramble, space or a tap, inspection for a set
-  time (the calls at 8 s and 12 s seen on the way), then the scramble's keys taken back
+  time (the calls at 8 s and 12 s seen on the way, a tone for each only with the sound
+  ticked), then the scramble's keys taken back
   one by one (once with an undo and a redo) until the timer stops at home: one solve
   recorded with the time, the moves as played, the scramble and the penalty.
 - practice_session: a session of known times imported through the file control gives the
@@ -78,7 +79,7 @@ def start_inspection(page, by):
         ActionChains(driver).send_keys(" ").perform()
 
 
-def one_solve(page, program, inspection_ms, penalty, by, undo):
+def one_solve(page, program, inspection_ms, penalty, by, undo, sound):
     before = page.js("return window.korvex.solves().length")
     page.js("document.getElementById('practice-scramble').click()")
     wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
@@ -90,6 +91,9 @@ def one_solve(page, program, inspection_ms, penalty, by, undo):
         fail("the scramble shown differs from the move log")
     if page.active_element_id() != "practice-pad":
         fail("after the scramble the focus is on %r" % page.active_element_id())
+    # Tones counted as they are made; the box is ticked only for the solves with sound.
+    page.js("window.testTones = 0; const box = document.getElementById('practice-sound');"
+            " if (box.checked !== arguments[0]) box.click();", sound)
     start = 1000000
     page.js("window.testClock = arguments[0];", start)
     start_inspection(page, by)
@@ -101,6 +105,10 @@ def one_solve(page, program, inspection_ms, penalty, by, undo):
             wait_until("the call %s" % heard, lambda: text(page, "practice-call") == heard)
             calls.append(heard)
     page.js("window.testClock = arguments[0];", start + inspection_ms)
+    tones = page.js("return window.testTones")
+    if tones != (len(calls) if sound else 0):
+        fail("%d tones for the calls %r with the sound %s" % (tones, calls,
+                                                            "on" if sound else "off"))
     first = start + inspection_ms
     # The scramble taken back: it never passes the home shape, so the timer stops at the
     # last key and not before.
@@ -140,9 +148,9 @@ def one_solve(page, program, inspection_ms, penalty, by, undo):
     if not shown.startswith(result) or "%d keys" % len(played) not in shown or \
             "keys/s in the key metric" not in shown or "twists/s in the twist metric" not in shown:
         fail("the result says %r" % shown)
-    return "%s after %d ms of inspection started by %s (calls %s): %d keys%s" % (
-        penalty or "no penalty", inspection_ms, by, ", ".join(calls) or "none", len(played),
-        " with an undo and a redo" if undo else "")
+    return "%s after %d ms of inspection started by %s (calls %s, %d tones): %d keys%s" % (
+        penalty or "no penalty", inspection_ms, by, ", ".join(calls) or "none", tones,
+        len(played), " with an undo and a redo" if undo else "")
 
 
 def case_practice_solve(ctx, program):
@@ -151,12 +159,16 @@ def case_practice_solve(ctx, program):
     wait_rest(page)
     page.hook_press("m")  # the taking back at the top speed
     open_practice(page)
+    page.js("const make = AudioContext.prototype.createOscillator;"
+            " AudioContext.prototype.createOscillator = function () {"
+            " window.testTones++; return make.call(this); };")
     recorded = page.js("return window.korvex.solves().length")
     details = []
-    for inspection_ms, penalty, by, undo in ((10000, "", "space on the pad", True),
-                                             (16000, "+2", "tap", False),
-                                             (18000, "DNF", "space on the canvas", False)):
-        details.append(one_solve(page, program, inspection_ms, penalty, by, undo))
+    for inspection_ms, penalty, by, undo, sound in (
+            (10000, "", "space on the pad", True, False),
+            (16000, "+2", "tap", False, True),
+            (18000, "DNF", "space on the canvas", False, False)):
+        details.append(one_solve(page, program, inspection_ms, penalty, by, undo, sound))
     # A move before the inspection drops the scramble.
     page.js("document.getElementById('practice-scramble').click()")
     wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
