@@ -2,10 +2,11 @@
 //
 // KorvexPractice.attach(container, hook, programName) fills the container (the page's
 // <details id="practice">) and returns what the page tells it: moved(key, how) for every
-// move that starts (how: undefined for a key, 'undo', 'redo' or 'link' for the page's own
-// moves), reset() when the log starts again (key i, a new run), frame() after each frame
-// step, and key(event), true when the panel takes a key (the space bar while it is open).
-// It adds timer(), solves() and averages() to the hook (README, "Practice").
+// move that starts (how 'link' for the moves of playFromStart, the scramble's own; any
+// other move is the player's, undo and redo included), reset() when the log starts again
+// (key i, a new run), frame() after each frame step, and key(event), true when the panel
+// takes a key (the space bar while it is open). It adds timer(), solves() and averages()
+// to the hook (README, "Practice").
 //
 // The rules of a timed solve, as the panel states them to the player:
 //  - Scramble resets the puzzle and plays a scramble. Then space, or a tap on the large
