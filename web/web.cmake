@@ -131,6 +131,7 @@ function(korvex_finish_web)
                    ${KORVEX_WEB_SITE_DIR}/icon-${size}.png COPYONLY)
   endforeach()
   korvex_finish_web_solver()
+  korvex_finish_web_practice()
   korvex_finish_web_offline()
 endfunction()
 
@@ -138,7 +139,8 @@ endfunction()
 # what it keeps and the site's version, a hash of those files (web/site_version.cmake).
 function(korvex_finish_web_offline)
   set(files index.html manifest.webmanifest icon-48.png icon-128.png icon-256.png
-      solver_panel.js solver_worker.js korvex_solver.js korvex_solver.wasm)
+      solver_panel.js solver_worker.js korvex_solver.js korvex_solver.wasm
+      practice.js korvex_practice.js korvex_practice.wasm)
   foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
     list(APPEND files ${name}.js ${name}.wasm)
   endforeach()
@@ -149,7 +151,8 @@ function(korvex_finish_web_offline)
             -P ${KORVEX_WEB_DIR}/site_version.cmake
     COMMENT "The offline worker with the site's version"
     VERBATIM)
-  add_dependencies(korvex_site_offline ${KORVEX_PROGRAM_NAMES} korvex_solver_web)
+  add_dependencies(korvex_site_offline ${KORVEX_PROGRAM_NAMES} korvex_solver_web
+                   korvex_practice_web)
 endfunction()
 
 # The solver for the page's Hint and Solve: a module of its own that a worker loads on
@@ -181,6 +184,7 @@ function(korvex_finish_web_solver)
                  ${KORVEX_WEB_DIR}/solver/${file})
   endforeach()
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/practice/practice.cmake) # the practice panel
 cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs
 if(KORVEX_WEB_TESTS)
   enable_testing()

@@ -40,6 +40,8 @@ AFTER_FIRST_FRAME = ["solver_panel.js", "offline.js", "manifest.webmanifest", "s
                      "korvex_solver.js", "korvex_solver.wasm", "icon-48.png", "icon-128.png",
                      "icon-256.png"]
 FIRST_VISIT_GOAL = 64 * 1024
+# Not part of the first visit: the practice panel's script and module, loaded on its opening.
+PRACTICE = ["practice.js", "korvex_practice.js", "korvex_practice.wasm"]
 
 
 def sizes(site):
@@ -76,6 +78,14 @@ def packed_sizes(site, names):
         parts.append("%s %d" % (name, packed))
         total += packed
     return "%7d bytes (%s)" % (total, ", ".join(parts))
+    parts, total = [], 0
+    for name in PRACTICE:
+        with open(os.path.join(site, name), "rb") as f:
+            packed = len(gzip.compress(f.read(), 9))
+        parts.append("%s %d" % (name, packed))
+        total += packed
+    print("\nLoaded when the practice panel first opens, gzip -9\n  %d bytes (%s)"
+          % (total, ", ".join(parts)))
 
 
 def first_frame(driver, url, expression):

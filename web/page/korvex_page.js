@@ -297,14 +297,17 @@
   // --- moves: the log, undo and redo --------------------------------------------------------
   let moves = [];       // key codes 1..5 of the moves since the last reset
   let undone = [];      // moves taken back, the latest last
-  let replaying = null; // 'undo' or 'redo' while the page plays one itself
+  let replaying = null; // 'undo', 'redo' or 'link' while the page plays one itself
   let linkQueue = [];   // moves of a shared link still to play
   let lastMoveNote = null; // the note of the latest move that started or was refused
+  let linkDone = null;  // called at rest after the last of them
+  let linkWhat = 'Playing the shared link.';
 
   function startLog() {
     moves = [];
     undone = [];
     showLog();
+    if (practice.reset) practice.reset();
   }
 
   function moveStarted(note, degrees) {
@@ -324,6 +327,7 @@
     }
     setNote('');
     showLog();
+    if (practice.moved) practice.moved(key, replaying);
   }
 
   // Twelfth-turns reduced to -5..6.
@@ -572,8 +576,15 @@
   }
 
   function playLinkStep() {
-    if (linkQueue.length === 0 || (call('_PageState') & MOVING)) return;
-    call('_PageMove', linkQueue.shift());
+    if ((linkQueue.length === 0 && !linkDone) || (call('_PageState') & MOVING)) return;
+    if (linkQueue.length === 0) {
+      const done = linkDone;
+      linkDone = null;
+      done();
+      return;
+    }
+    replaying = 'link';
+    try { call('_PageMove', linkQueue.shift()); } finally { replaying = null; }
     if (linkQueue.length === 0) call('_PagePlayShared', 0);
   }
 
@@ -604,7 +615,7 @@
     if (state & SCRIPT) running.push('the built-in script');
     if (state & AUTO) running.push('the auto mode');
     if (state & DEMO) running.push('the demo');
-    setText('status-run', linkQueue.length ? 'Playing the shared link.' :
+    setText('status-run', linkQueue.length ? linkWhat :
             running.length ? 'Running: ' + running.join(' and ') + '; ' +
             stops(running.length > 1 ? 'them' : 'it') + '.' : programName + ' is at your keys.');
     setText('status-move', state & MOVING ? 'A move is under way.' : 'At rest.');
@@ -698,6 +709,7 @@
         }
         playLinkStep();
         updateStatus();
+        if (practice.frame) practice.frame();
       },
     }).then(function (module) {
       instance = module;
@@ -743,6 +755,7 @@
       return; // the control's own activation
     }
     event.preventDefault();
+    if (practice.key && practice.key(event)) return;
     press(event.key);
   });
 
@@ -791,7 +804,9 @@
     if (state & SCRIPT) running.push('the built-in script');
     if (state & AUTO) running.push('the auto mode');
     if (state & DEMO) running.push('the demo');
-    if (linkQueue.length) running.push('the shared link');
+    if (linkQueue.length) {
+      running.push(linkWhat === 'Playing the scramble.' ? 'the scramble' : 'the shared link');
+    }
     return running;
   };
   hook.solverPress = function (key) {
@@ -828,6 +843,45 @@
       if (link.dataset.program !== programName) interruptSolver('the switch to ' + link.dataset.program);
     });
   }
+
+  // --- practice (web/practice/): loaded when its panel first opens ----------------------
+  // It hears every move that starts, every new log and every frame step's end (the timer
+  // stops in the step that brings the puzzle home), takes the space bar while open, and
+  // plays its scrambles from the start as a shared link is played. practice() opens it.
+  let practice = {};
+  let practiceLoaded = null;
+  function loadPractice() {
+    if (!practiceLoaded) {
+      practiceLoaded = new Promise(function (resolve, reject) {
+        const script = document.createElement('script');
+        script.src = 'practice.js';
+        script.onload = resolve;
+        script.onerror = reject;
+        document.head.appendChild(script);
+      }).then(function () {
+        practice = window.KorvexPractice.attach($('practice'), hook, programName);
+        return hook.practiceReady;
+      }, function () {
+        $('practice').append('The practice panel could not be loaded.');
+      });
+    }
+    return practiceLoaded;
+  }
+  listen($('practice'), 'toggle', function () { if ($('practice').open) loadPractice(); });
+  hook.practice = function () {
+    $('practice').open = true;
+    return loadPractice();
+  };
+  // The keys (1..5) played from the start at the top speed; done() at rest after them.
+  hook.playFromStart = function (keys, done) {
+    interruptSolver('a scramble');
+    call('_PagePlayShared', 1);
+    startLog();
+    linkQueue = keys.slice();
+    linkDone = done;
+    linkWhat = 'Playing the scramble.';
+    if (!keys.length) call('_PagePlayShared', 0);
+  };
 
   // Offline after one visit: once the puzzle is on screen the page registers the worker,
   // which keeps the whole site for both programs (offline.js). The worker's address never
