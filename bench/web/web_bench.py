@@ -34,7 +34,7 @@ LOADS = 15
 # What the first frame of the page of one program needs: the page with its style and
 # script inside, and the program. The rest comes after the first frame: the solver's
 # panel, the offline worker, the manifest, and what the worker keeps for offline use (the
-# other program, the solver, the icons), printed apart.
+# other program, the solver, the practice panel, the icons), printed apart.
 FIRST_VISIT = ["index.html", "%s.js", "%s.wasm"]
 AFTER_FIRST_FRAME = ["solver_panel.js", "offline.js", "manifest.webmanifest", "solver_worker.js",
                      "korvex_solver.js", "korvex_solver.wasm", "icon-48.png", "icon-128.png",
@@ -63,7 +63,7 @@ def sizes(site):
     print("\nAfter the first frame: the panel, the worker and what it keeps offline, gzip -9")
     for program in PROGRAMS:
         others = ["%s.%s" % (p, e) for p in PROGRAMS if p != program for e in ("js", "wasm")]
-        print("  %-10s %s" % (program, packed_sizes(site, AFTER_FIRST_FRAME + others)))
+        print("  %-10s %s" % (program, packed_sizes(site, AFTER_FIRST_FRAME + PRACTICE + others)))
 
 
 def packed_sizes(site, names):
