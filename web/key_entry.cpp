@@ -11,8 +11,7 @@
 #include "model/cube_block.h"
 #include "model/num_lists.h"
 #include "model/reset.h"
-#include "moves/revolve.h"
-#include "moves/rotation.h"
+#include "moves/start_move.h"
 
 namespace {
 
@@ -68,17 +67,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageOrbit(float across, float upDown) {
     CamAngleX = WrapAngle(CamAngleX + upDown);
 }
 
-// A move as its key 1..5 makes it, without the key's echo: undo, redo and shared links.
-extern "C" EMSCRIPTEN_KEEPALIVE void PageMove(int code) {
-    switch (code) {
-    case 1: DoActionCubeRotateUp(30); break;
-    case 2: DoActionCubeRotateUp(-30); break;
-    case 3: DoActionCubeRevolve(); break;
-    case 4: DoActionCubeRotateBottom(30); break;
-    case 5: DoActionCubeRotateBottom(-30); break;
-    default: break;
-    }
-}
+// The move of a code of the move table, without its key's echo: undo, redo and shared
+// links.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageMove(int code) { StartMove(code); }
 
 // Before a shared position is played: the script, auto mode, demo and spins stop, the
 // puzzle is reset as key i does, and the moves run at the top speed. After it

@@ -18,13 +18,15 @@
   const KEYS = window.korvexKeys;
   const SHOWN_LINES = 2000; // lines kept on screen
   const ESCAPE = 27;
-  const MOVE_KEYS = '12345';
+  // The moves by code (moves/move_table.h, written into the page by the build).
+  const MOVES = {};
+  for (const move of window.korvexMoves) MOVES[move.code] = move;
+  const MOVE_KEYS = window.korvexMoves.map(function (move) { return move.key; });
   // PageState bits (web/key_entry.cpp).
   const SCRIPT = 1, AUTO = 2, DEMO = 4, MOVING = 8;
   const SHAPES = ['no shape', 'Square', 'Star', 'Eye'];
-  // MoveNote (ground/platform.h): which key's move a note is, by degrees.
-  const TURN_UPPER = 0, TURN_BOTTOM = 1, REVOLVE = 2, REVOLVE_REFUSED = 3;
-  const INVERSE = { 1: 2, 2: 1, 3: 3, 4: 5, 5: 4 };
+  // MoveNote (ground/platform.h): a move of a code has started, or was refused.
+  const MOVE_STARTED = 0, MOVE_REFUSED = 1;
 
   const programName = window.korvexProgram;
   const program = PROGRAMS.filter(function (p) { return p.name === programName; })[0];
@@ -286,7 +288,7 @@
   }
 
   // --- moves: the log, undo and redo --------------------------------------------------------
-  let moves = [];       // key codes 1..5 of the moves since the last reset
+  let moves = [];       // codes of the moves since the last reset (MOVES)
   let undone = [];      // moves taken back, the latest last
   let replaying = null; // 'undo' or 'redo' while the page plays one itself
   let linkQueue = [];   // moves of a shared link still to play
@@ -297,18 +299,17 @@
     showLog();
   }
 
-  function moveStarted(note, degrees) {
-    if (note === REVOLVE_REFUSED) {
+  function moveStarted(note, code) {
+    if (note === MOVE_REFUSED) {
       setNote('The revolve did not start: a block lies across the cut.');
       if (linkQueue.length) linkFailed('the position refuses a revolve');
       return;
     }
-    const key = note === REVOLVE ? 3 :
-        note === TURN_UPPER ? (degrees > 0 ? 1 : 2) : (degrees > 0 ? 4 : 5);
+    if (!MOVES[code]) return;
     if (replaying === 'undo') {
       moves.pop();
     } else {
-      moves.push(key);
+      moves.push(code);
       if (replaying !== 'redo') undone = [];
     }
     setNote('');
@@ -328,12 +329,8 @@
       if (reduce(u) !== 0 || reduce(d) !== 0) text += '(' + reduce(u) + ',' + reduce(d) + ')';
       u = d = 0;
     };
-    for (const key of list) {
-      if (key === 1) u--;
-      else if (key === 2) u++;
-      else if (key === 4) d++;
-      else if (key === 5) d--;
-      else { pair(); text += '/'; }
+    for (const code of list) {
+      if (MOVES[code].step === '/') { pair(); text += '/'; } else { u += MOVES[code].u; d += MOVES[code].d; }
     }
     pair();
     return text;
@@ -362,7 +359,7 @@
     if (refusedAtWork('Undo') || moves.length === 0) return false;
     undone.push(moves[moves.length - 1]);
     replaying = 'undo';
-    try { call('_PageMove', INVERSE[moves[moves.length - 1]]); } finally { replaying = null; }
+    try { call('_PageMove', MOVES[moves[moves.length - 1]].inverse); } finally { replaying = null; }
     updateStatus();
     return true;
   }
