@@ -1,6 +1,8 @@
 // position.cpp -- the key moves on a list of placed blocks
 #include "solver/position.h"
 
+#include <cstddef>
+
 #include "moves/move_table.h"
 
 namespace {
@@ -66,14 +68,16 @@ SolverPosition HomePosition() {
     return home;
 }
 
-bool IsCutFree(const SolverPosition& position) {
-    for (const PlacedBlock& block : position.blocks) {
-        if (CoversCut(block)) {
-            return false;
+int BlockAcrossCut(const SolverPosition& position) {
+    for (int i = 0; i < kSolverBlocks; ++i) {
+        if (CoversCut(position.blocks[static_cast<size_t>(i)])) {
+            return i;
         }
     }
-    return true;
+    return -1;
 }
+
+bool IsCutFree(const SolverPosition& position) { return BlockAcrossCut(position) < 0; }
 
 bool ApplyKeyMove(SolverPosition& position, int move) {
     if (move < 0 || move >= kKeyMoves) {

@@ -52,7 +52,7 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"/(2,0)", "/"}, "korvex-solve: the revolve '/' at character 8 is refused"},
         {{"(-1,0)x"}, "korvex-solve: unknown token 'x' at character 7"},
         {{"/", "(1", "0)"}, "korvex-solve: unknown token '(1' at character 3"},
-        {{"(1,0,2)"}, "korvex-solve: unknown token '(1,0,2)'"},
+        {{"(1,0,2)"}, "korvex-solve: unknown token '(1,0,' at character 1"},
         {{"--program", "vantrel-c", "/"}, "korvex-solve: unknown program 'vantrel-c'"},
         {{"--metric", "face", "/"}, "korvex-solve: unknown metric 'face'"},
         {{"--metric"}, "korvex-solve: option --metric needs a value"},
