@@ -23,9 +23,9 @@ bool ReadInto(const std::string& text, bool keys, std::vector<MoveToken>& tokens
     for (int32_t i = 0; i < reading.count; ++i) {
         const ReadMove& move = moves[static_cast<size_t>(i)];
         if (tokens.empty() || tokens.back().column != move.at + 1) {
-            tokens.push_back(MoveToken{text.substr(static_cast<size_t>(move.at),
-                                                   static_cast<size_t>(move.length)),
-                                       move.at + 1, ""});
+            tokens.push_back(MoveToken{
+                text.substr(static_cast<size_t>(move.at), static_cast<size_t>(move.length)),
+                move.at + 1, ""});
         }
         tokens.back().keys += static_cast<char>('0' + move.code);
     }

@@ -19,8 +19,8 @@ constexpr int8_t CodeOfStep(bool upper, int32_t sign) {
     }
     return 0;
 }
-static_assert(CodeOfStep(true, -1) != 0 && CodeOfStep(true, 1) != 0 &&
-                  CodeOfStep(false, -1) != 0 && CodeOfStep(false, 1) != 0,
+static_assert(CodeOfStep(true, -1) != 0 && CodeOfStep(true, 1) != 0 && CodeOfStep(false, -1) != 0 &&
+                  CodeOfStep(false, 1) != 0,
               "the move table steps each layer's pair both ways");
 
 // The end of the text named by a fault found at `at`: the character there taken in, short
@@ -207,8 +207,8 @@ int32_t WriteReadFault(std::string_view text, const MoveReading& reading, char* 
                        int32_t capacity) {
     TextWriter message{out, capacity};
     message.Add("");
-    const std::string_view named =
-        text.substr(static_cast<size_t>(reading.at), static_cast<size_t>(reading.length));
+    // Not substr, which may throw: the page's program carries no exceptions.
+    const std::string_view named(text.data() + reading.at, static_cast<size_t>(reading.length));
     switch (reading.fault) {
     case ReadFault::None: break;
     case ReadFault::UnknownToken:

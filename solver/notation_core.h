@@ -46,8 +46,8 @@ MoveReading ReadKeyMoves(std::string_view text, ReadMove* moves, int32_t capacit
 int32_t PlayReadMoves(SolverPosition& position, const ReadMove* moves, int32_t count);
 
 // The message of a reading's fault, or of the revolve at `moves[refused]` that `position`
-// refuses (its token, and where it begins, 0-based), naming the block across the cut; written NUL-terminated into `out`, cut short
-// to `capacity`. Returns the length written.
+// refuses (its token, and where it begins, 0-based), naming the block across the cut; written
+// NUL-terminated into `out`, cut short to `capacity`. Returns the length written.
 int32_t WriteReadFault(std::string_view text, const MoveReading& reading, char* out,
                        int32_t capacity);
 int32_t WriteRefusedRevolve(std::string_view token, int32_t at, const SolverPosition& position,

@@ -69,12 +69,19 @@ SolverPosition HomePosition() {
 }
 
 int BlockAcrossCut(const SolverPosition& position) {
+    // The first by layer and slot, not by the order of the blocks, which differs between
+    // the solver's own positions and those read off the program.
+    int found = -1;
     for (int i = 0; i < kSolverBlocks; ++i) {
-        if (CoversCut(position.blocks[static_cast<size_t>(i)])) {
-            return i;
+        const PlacedBlock& block = position.blocks[static_cast<size_t>(i)];
+        if (CoversCut(block) &&
+            (found < 0 || block.layer * kSolverSlots + block.start <
+                              position.blocks[static_cast<size_t>(found)].layer * kSolverSlots +
+                                  position.blocks[static_cast<size_t>(found)].start)) {
+            found = i;
         }
     }
-    return -1;
+    return found;
 }
 
 bool IsCutFree(const SolverPosition& position) { return BlockAcrossCut(position) < 0; }

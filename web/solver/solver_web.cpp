@@ -1,7 +1,7 @@
 // solver_web.cpp -- the solver for the page's worker: a position in, an answer out as JSON
 //
-// The worker calls KorvexSolverAnswer with the text of KorvexPosition (web/
-// solver_position.cpp); the first one-colour question builds the key table, reporting
+// The worker calls KorvexSolverAnswer with the text of KorvexPosition
+// (web/solver/solver_position.cpp); the first one-colour question builds the key table, reporting
 // each level to the worker's owner, and says how long it took.
 #include <emscripten.h>
 
