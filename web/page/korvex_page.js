@@ -457,6 +457,7 @@
     call('_PagePlayShared', 1);
     startLog();
     linkQueue = checked.codes;
+    if (linkQueue.length === 0) call('_PagePlayShared', 0); // nothing to play: the speed back
   }
 
   function playLinkStep() {
