@@ -3,7 +3,7 @@
 
 tests/fixtures/notation_table.txt says, for each text, the moves read, the message of a
 refusal and the log of the moves; korvex-solve is held to the same table natively
-(tests/solver/notation_table_test.cpp). Here each text goes to the page twice: through
+(tests/solver/solver_command_test.cpp, NotationTable). Here each text goes to the page twice: through
 window.korvex.readMoves, the way in of a typed algorithm, which reads and plays nothing,
 and as a shared link, which is checked against the starting position and played. With
 --solve, korvex-solve is asked about each text as well, and must refuse with the page's

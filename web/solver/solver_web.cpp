@@ -55,8 +55,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* KorvexSolverAnswer(const char* text,
         built = ready ? -1.0 : table.buildSeconds;
         answer = SolveOneColour(table, position);
     }
-    answerText = "{\"distance\": " + std::to_string(answer.distance) + ", \"solution_keys\": \"" +
-                 answer.keys + "\", \"solution\": \"" + answer.notation +
-                 "\", \"built_seconds\": " + std::to_string(built) + "}";
+    answerText = AnswerJson(answer, {{"built_seconds", std::to_string(built)}});
     return answerText.c_str();
 }
