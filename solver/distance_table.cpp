@@ -47,8 +47,10 @@ private:
     uint64_t InParallel(size_t words, Work work);
     template <typename Count>
     uint64_t CountOver(int value, Count count);
-    uint64_t Push(int level, int firstMove, int endMove, bool markRevolved);
-    uint64_t Pull(int level, int firstMove, int endMove, bool markRevolved);
+    template <int FirstMove, int EndMove, bool Marks>
+    uint64_t Push(int level);
+    template <int FirstMove, int EndMove, bool Marks>
+    uint64_t Pull(int level);
     uint64_t SpreadPairs(int level);
 
     DistanceTable& table_;
@@ -116,19 +118,22 @@ uint64_t Search::CountOver(int value, Count count) {
     });
 }
 
-// One level by the key moves [firstMove, endMove): all five for the key metric, the
+// One level by the key moves [FirstMove, EndMove): all five for the key metric, the
 // revolve alone for the twist metric's revolves, whose positions are then marked. Push:
 // the entries of this level reach their neighbours not yet reached. Pull: each entry not
 // yet reached looks for a neighbour of this level (the moves undo one another, so a
-// neighbour is also a position it is reached from).
-uint64_t Search::Push(int level, int firstMove, int endMove, bool markRevolved) {
+// neighbour is also a position it is reached from). The moves and the marking are
+// template arguments: the inner loops are the search's hot path, and known bounds keep
+// them as fast as loops written out for each case.
+template <int FirstMove, int EndMove, bool Marks>
+uint64_t Search::Push(int level) {
     const int next = (level + 1) % 3;
     return CountOver(level % 3, [&](uint32_t index) {
         uint64_t found = 0;
-        for (int move = firstMove; move < endMove; ++move) {
+        for (int move = FirstMove; move < EndMove; ++move) {
             const uint32_t to = ApplyKeyMoveToIndex(tables_, index, move);
             if (to != kNoPosition && table_.EntryAt(to) == 3 && Reach(to, next)) {
-                if (markRevolved) {
+                if (Marks) {
                     MarkRevolved(to);
                 }
                 ++found;
@@ -138,17 +143,18 @@ uint64_t Search::Push(int level, int firstMove, int endMove, bool markRevolved) 
     });
 }
 
-uint64_t Search::Pull(int level, int firstMove, int endMove, bool markRevolved) {
+template <int FirstMove, int EndMove, bool Marks>
+uint64_t Search::Pull(int level) {
     const int now = level % 3;
     const int next = (level + 1) % 3;
     return CountOver(3, [&](uint32_t index) -> uint64_t {
-        for (int move = firstMove; move < endMove; ++move) {
+        for (int move = FirstMove; move < EndMove; ++move) {
             const uint32_t from = ApplyKeyMoveToIndex(tables_, index, move);
             if (from != kNoPosition && table_.EntryAt(from) == now) {
                 if (!Reach(index, next)) {
                     return 0;
                 }
-                if (markRevolved) {
+                if (Marks) {
                     MarkRevolved(index);
                 }
                 return 1;
@@ -206,11 +212,11 @@ void Search::Run() {
         const bool push = alike < kPositionCount - reached;
         uint64_t found = 0;
         if (table_.metric == SolverMetric::Key) {
-            found = push ? Push(level, 0, kKeyMoves, false) : Pull(level, 0, kKeyMoves, false);
+            found = push ? Push<0, kKeyMoves, false>(level) : Pull<0, kKeyMoves, false>(level);
         } else {
             found = SpreadPairs(level);
-            found += push ? Push(level, kRevolveMove, kRevolveMove + 1, true)
-                          : Pull(level, kRevolveMove, kRevolveMove + 1, true);
+            found += push ? Push<kRevolveMove, kRevolveMove + 1, true>(level)
+                          : Pull<kRevolveMove, kRevolveMove + 1, true>(level);
         }
         if (found == 0) {
             break;

@@ -80,8 +80,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE int PageCheckMoves(int length) {
     const int32_t refused = PlayReadMoves(position, moves, count);
     if (refused >= 0) {
         const ReadMove& revolve = moves[refused];
-        WriteRefusedRevolve(std::string_view(text + revolve.at, static_cast<size_t>(revolve.length)),
-                            revolve.at, position, message, sizeof message);
+        WriteRefusedRevolve(
+            std::string_view(text + revolve.at, static_cast<size_t>(revolve.length)), revolve.at,
+            position, message, sizeof message);
         return -1;
     }
     return count;
