@@ -5,7 +5,7 @@ closed standard output) ends with status 1 and one line; under a tight address-s
 limit it answers with fewer threads, or says in one line that memory ran out.
 
     solve_command_test.py --program PATH --man korvex-solve.6.in --readme README.md
-                          [--no-memory-limit]
+                          [--readme README.txt ...] [--no-memory-limit]
 
 --no-memory-limit leaves out the address-space probes (a sanitizer's shadow memory needs
 more than any limit worth testing).
@@ -54,11 +54,11 @@ def man_examples(man_source):
 
 
 def readme_examples(readme):
-    """The README's korvex-solve commands: lines of its code blocks, without their
-    comments, and commands quoted inline."""
+    """A README's korvex-solve commands: lines of its code blocks (indented by two spaces
+    or more), without their comments, and commands quoted inline."""
     found = []
     for line in readme.splitlines():
-        if line.startswith("    ") and re.match(r"\s+(\S*/)?korvex-solve ", line):
+        if re.match(r"  +(\S*/)?korvex-solve ", line):
             found.append(line.split("  #", 1)[0].strip())
     found += re.findall(r"`((?:\S*/)?korvex-solve [^`]*)`", readme)
     return found
@@ -68,7 +68,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--program", required=True)
     parser.add_argument("--man", required=True)
-    parser.add_argument("--readme", required=True)
+    parser.add_argument("--readme", required=True, action="append",
+                        help="a README whose korvex-solve commands must run (repeatable)")
     parser.add_argument("--no-memory-limit", action="store_true")
     args = parser.parse_args()
     program = args.program
@@ -79,8 +80,10 @@ def main():
     check(status == 0 and err == "", "--help: status %d, stderr %r" % (status, err))
     with open(args.man, encoding="utf-8") as f:
         man_source = f.read()
-    with open(args.readme, encoding="utf-8") as f:
-        readme = f.read()
+    readmes = []
+    for path in args.readme:
+        with open(path, encoding="utf-8") as f:
+            readmes.append((os.path.basename(path), f.read()))
     # Each text states the exit statuses, the failed write and the lack of memory included.
     for what, text in (("--help", help_text), ("the manual page", man_source)):
         flat = " ".join(text.replace("\\-", "-").split())
@@ -90,8 +93,9 @@ def main():
 
     examples = [("--help", line) for line in help_examples(help_text)]
     examples += [("the manual page", line) for line in man_examples(man_source)]
-    examples += [("the README", line) for line in readme_examples(readme)]
-    for where in ("--help", "the manual page", "the README"):
+    for name, readme in readmes:
+        examples += [(name, line) for line in readme_examples(readme)]
+    for where in ["--help", "the manual page"] + [name for name, _ in readmes]:
         check(any(w == where for w, _ in examples), "%s gives examples" % where)
     for where, line in examples:
         words = shlex.split(line)
