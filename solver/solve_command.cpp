@@ -62,8 +62,8 @@ struct Options {
     SolverMetric metric = SolverMetric::Key;
     std::string keys;
     std::string notation;
-    std::vector<std::string> given;            // the options met so far, by their long names
-    std::map<std::string, std::string> values; // and the values they came with
+    std::map<std::string, std::string> given; // the options met so far, by their long names,
+                                              // with the values they came with
 };
 
 // What an option with a value does to the options read so far; false with `error` for a
@@ -134,14 +134,7 @@ const Conflict kConflicts[] = {
     {"--help", "--version", "ask for one"},
 };
 
-bool Given(const Options& options, const char* name) {
-    for (const std::string& given : options.given) {
-        if (given == name) {
-            return true;
-        }
-    }
-    return false;
-}
+bool Given(const Options& options, const char* name) { return options.given.count(name) != 0; }
 
 const OptionRule* FindOption(const std::string& name) {
     for (const OptionRule& rule : kOptionRules) {
@@ -152,8 +145,8 @@ const OptionRule* FindOption(const std::string& name) {
     return nullptr;
 }
 
-// How a duplicate or a conflict names an option: the notation by its first word.
-std::string NameInMessage(const Options& options, const char* name) {
+// How a conflict names an option: the notation by what was given (cut when long).
+std::string NameInMessage(const Options& options, const std::string& name) {
     if (name != kNotation) {
         return name;
     }
@@ -165,9 +158,7 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
         const std::string& arg = args[i];
         if (arg.size() < 2 || arg[0] != '-') {
             options.notation += (Given(options, kNotation) ? " " : "") + arg;
-            if (!Given(options, kNotation)) {
-                options.given.push_back(kNotation);
-            }
+            options.given[kNotation] = options.notation;
             continue;
         }
         // --name=value is --name value.
@@ -190,7 +181,7 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
             value = args[++i];
         }
         if (Given(options, rule->name)) {
-            const std::string first = options.values[rule->name];
+            const std::string& first = options.given[rule->name];
             error = std::string(rule->name) + " is given twice" +
                     (takesValue ? ", as '" + QuotedForMessage(first) + "' and as '" +
                                       QuotedForMessage(value) + "'"
@@ -198,8 +189,7 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
                     ": give it once";
             return false;
         }
-        options.given.push_back(rule->name);
-        options.values[rule->name] = value;
+        options.given[rule->name] = value;
         if (!takesValue) {
             options.*rule->flag = true;
         } else if (!rule->apply(options, value, error)) {
