@@ -90,6 +90,8 @@ uint64_t Search::InParallel(size_t words, Work work) {
         }
     } catch (const std::system_error&) {
     }
+    // What the figures report: the fewest threads that any pass had.
+    table_.threads = std::min(table_.threads, static_cast<int>(pool.size()) + 1);
     run();
     for (std::thread& thread : pool) {
         thread.join();
