@@ -92,7 +92,8 @@ def check_zip(zip_path, stem, docs, icons):
                 fail("%s.exe in the zip is not a Windows program" % program)
         for entry in facts.programs():
             check_icon_inside(archive.read("%s/%s.exe" % (stem, entry["name"])),
-                              os.path.join(icons, entry["icon"] + ".ico"), entry["name"])
+                              os.path.join(icons, entry["icon"] + ".ico"),
+                              entry["name"] + ".exe")
         console = archive.read(stem + "/CONSOLE.txt").decode("utf-8")
         if "What the console says" not in console or "README.md" not in console:
             fail("CONSOLE.txt does not point to the README's console section")
@@ -129,7 +130,7 @@ def icon_images(path):
 def check_icon_inside(exe, icon_path, program):
     missing = [k for k, image in enumerate(icon_images(icon_path)) if image not in exe]
     if missing:
-        fail("%s.exe does not hold image(s) %r of %s" % (program, missing, icon_path))
+        fail("%s does not hold image(s) %r of %s" % (program, missing, icon_path))
 
 
 def files_under(root):
@@ -241,6 +242,9 @@ def main():
         stem, zip_path, setup_path = make_packages(args)
         made = time.monotonic() - began
         zip_files = check_zip(zip_path, stem, args.docs, args.icons)
+        with open(setup_path, "rb") as f:
+            check_icon_inside(f.read(), os.path.join(args.icons, facts.programs()[0]["icon"]
+                                                     + ".ico"), "the installer")
 
         if os.path.exists(prefix):
             shutil.rmtree(prefix)
