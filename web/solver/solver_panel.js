@@ -18,7 +18,11 @@
 'use strict';
 
 window.KorvexSolverPanel = (function () {
-  const NOTATION = { '1': '(-1,0)', '2': '(1,0)', '3': '/', '4': '(0,1)', '5': '(0,-1)' };
+  // The solver writes each move as the digit of its code (moves/move_table.h); the page's
+  // map of the moves gives its key and its step in the notation.
+  function moveOf(digit) {
+    return window.korvexMoves.filter(function (move) { return move.code === Number(digit); })[0];
+  }
   // An answer that does not come ends the question: no word from the worker (answers and
   // the table's progress both count) for this long.
   const SILENCE_MS = 60000;
@@ -163,8 +167,8 @@ window.KorvexSolverPanel = (function () {
 
     function describe(answer) {
       if (answer.distance === 0) return shape ? 'The shape is home.' : 'The puzzle is home.';
-      const key = answer.solution_keys[0];
-      return (shape ? 'Shape: ' : '') + 'next move key ' + key + ' ' + NOTATION[key] + ', ' +
+      const move = moveOf(answer.solution_keys[0]);
+      return (shape ? 'Shape: ' : '') + 'next move key ' + move.key + ' ' + move.step + ', ' +
           moves(answer.distance) + ' left' + (shape ? ' to the home shape.' : '.');
     }
 
@@ -238,11 +242,11 @@ window.KorvexSolverPanel = (function () {
           check(mine);
           return;
         }
-        const key = mine.keys[mine.played];
-        const result = hook.solverPress(key);
+        const move = moveOf(mine.keys[mine.played]);
+        const result = hook.solverPress(move.key);
         if (result !== 'started') {
           end('Solve stopped at move ' + (mine.played + 1) + ' of ' + mine.keys.length +
-              ': key ' + key + ' ' + NOTATION[key] + ' was ' + (result === 'refused' ?
+              ': key ' + move.key + ' ' + move.step + ' was ' + (result === 'refused' ?
               'refused, a block lies across the cut.' : 'not taken by the program.'));
           return;
         }
