@@ -611,8 +611,8 @@ def move_frames(page):
 
 def case_link_probes(ctx, program):
     """An empty link plays at the speed chosen, not the link's top speed; a bad view is named
-    and the moves still played; a 60,000-character bad token is named without widening the
-    page."""
+    and the moves still played; a 60,000-character bad token and a 60,000-character program
+    name are named without widening the page."""
     driver = ctx.browser.driver
     page = ctx.page(program)
     stop_and_reset(page)
@@ -642,17 +642,23 @@ def case_link_probes(ctx, program):
     if '"1,2,oops"' not in error or other.js("return window.korvex.moveLog()") != "(0,1)":
         fail("a bad view gave %r, log %r" % (error, other.js("return window.korvex.moveLog()")))
     results.append(error)
-    load_until(driver, "%sindex.html?program=%s&moves=%s" % (ctx.address, program, "x" * 60000),
-               "the page of a long bad token")
-    other = offline_session(driver, program)
-    error = page_error(other) or ""
-    widths = other.js("return [document.documentElement.scrollWidth, window.innerWidth,"
-                      " document.getElementById('page-error').getBoundingClientRect().height]")
-    if "unknown token" not in error or widths[0] > widths[1]:
-        fail("a long bad token: the page is %d px wide in a %d px window; %r"
-             % (widths[0], widths[1], error[:100]))
-    results.append("60,000-character token: page %d px wide, message %d px high" % (
-        widths[0], widths[2]))
+    # The notation refuses a text over its limit as a whole; an unknown program's name is
+    # quoted whole, and wraps.
+    for query, named in (("program=%s&moves=%s" % (program, "x" * 60000), "longer than"),
+                         ("program=%s" % ("y" * 60000), "no program")):
+        length = len(query)
+        load_until(driver, "%sindex.html?%s" % (ctx.address, query),
+                   "the page of a %d-character query" % length)
+        other = offline_session(driver, program)
+        error = page_error(other) or ""
+        widths = other.js("return [document.documentElement.scrollWidth, window.innerWidth,"
+                          " document.getElementById('page-error').getBoundingClientRect()"
+                          ".height]")
+        if named not in error or widths[0] > widths[1]:
+            fail("a %d-character query: the page is %d px wide in a %d px window; %r"
+                 % (length, widths[0], widths[1], error[:100]))
+        results.append("%d-character query: page %d px wide, message %d px high: %s" % (
+            length, widths[0], widths[2], error[:80]))
     return " | ".join(results)
 
 
