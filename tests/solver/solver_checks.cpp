@@ -258,10 +258,64 @@ uint32_t MoveIndex(const ShapeMoves& moves, uint32_t index, int move) {
            uint32_t{m.wedges[sets / kSetChoices]} * kSetChoices + m.kites[sets % kSetChoices];
 }
 
-// Whether any of the eight bytes of `word` is zero (bytes past the first zero may be
-// misread, so it only tells which words to look at byte by byte).
-bool HasZeroByte(uint64_t word) {
-    return ((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0;
+// For each shape, the turns of both layers that take it to the lowest shape index of its
+// turns, with how they reorder the sets: positions whose layers differ only by turns share
+// that position, so it names their class.
+struct ClassMove {
+    uint32_t shape = 0;
+    std::array<uint8_t, kSetChoices> wedges{};
+    std::array<uint8_t, kSetChoices> kites{};
+};
+
+std::vector<ClassMove> ClassMoves(const ShapeMoves& moves) {
+    std::vector<ClassMove> classes(kShapeCount);
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        int best = shape;
+        int bestTurns[2] = {0, 0};
+        int upper = shape;
+        for (int u = 0; u < kSolverSlots; ++u) {
+            int both = upper;
+            for (int d = 0; d < kSolverSlots; ++d) {
+                if (both < best) {
+                    best = both;
+                    bestTurns[0] = u;
+                    bestTurns[1] = d;
+                }
+                both = moves[static_cast<size_t>(both)][3].next;
+            }
+            upper = moves[static_cast<size_t>(upper)][1].next;
+        }
+        ClassMove& c = classes[static_cast<size_t>(shape)];
+        c.shape = static_cast<uint32_t>(best);
+        for (int choice = 0; choice < kSetChoices; ++choice) {
+            c.wedges[choice] = c.kites[choice] = static_cast<uint8_t>(choice);
+        }
+        int at = shape;
+        for (int layer = 0; layer < 2; ++layer) {
+            for (int turn = 0; turn < bestTurns[layer]; ++turn) {
+                const ShapeMove& m = moves[static_cast<size_t>(at)][layer == 0 ? 1 : 3];
+                for (int choice = 0; choice < kSetChoices; ++choice) {
+                    c.wedges[choice] = m.wedges[c.wedges[choice]];
+                    c.kites[choice] = m.kites[c.kites[choice]];
+                }
+                at = m.next;
+            }
+        }
+    }
+    return classes;
+}
+
+uint32_t ClassOf(const std::vector<ClassMove>& classes, uint32_t index) {
+    const ClassMove& c = classes[index / kPerShape];
+    const uint32_t sets = index % kPerShape;
+    return c.shape * kPerShape + uint32_t{c.wedges[sets / kSetChoices]} * kSetChoices +
+           c.kites[sets % kSetChoices];
+}
+
+// The top bit of each byte of `word` that is zero, and no other bit.
+uint64_t ZeroBytes(uint64_t word) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
 }
 
 } // namespace
@@ -270,14 +324,18 @@ bool HasZeroByte(uint64_t word) {
 // one shape per move, so the writes stay within a few small blocks of the array. In the
 // twist metric a position reached by a pair of turns has all its turns' positions already
 // at its level or nearer (they are one pair from the position it came from), so only
-// positions reached by a revolve, and home, spread to their 143 pairs.
+// positions reached by a revolve, and home, spread to their 143 pairs; and once one of a
+// class has spread, its whole class is at most one level farther, so each class spreads
+// once.
 ExactDistances SearchEveryPosition(SolverMetric metric) {
     const ShapeMoves moves = StringShapeMoves();
+    const bool twist = metric == SolverMetric::Twist;
+    const std::vector<ClassMove> classes = twist ? ClassMoves(moves) : std::vector<ClassMove>();
+    std::vector<uint64_t> classSpread(twist ? (kPositionCount + 63) / 64 : 0, 0);
     ExactDistances exact;
     exact.metric = metric;
     // Padded to whole words of eight entries; the padding stays unreached.
     exact.distance.assign((kPositionCount + 7) / 8 * 8, kUnreached);
-    const bool twist = metric == SolverMetric::Twist;
     const uint32_t home = PositionIndexOf(HomePosition());
     exact.distance[home] = twist ? kRevolved : 0;
     exact.histogram.push_back(1);
@@ -307,7 +365,9 @@ ExactDistances SearchEveryPosition(SolverMetric metric) {
                 }
                 return;
             }
-            if (entry & kRevolved) {
+            const uint32_t name = entry & kRevolved ? ClassOf(classes, index) : 0;
+            if (entry & kRevolved && !(classSpread[name / 64] >> (name % 64) & 1)) {
+                classSpread[name / 64] |= uint64_t{1} << (name % 64);
                 uint32_t upper = index;
                 for (int u = 0; u < kSolverSlots; ++u) {
                     uint32_t both = upper;
@@ -323,15 +383,11 @@ ExactDistances SearchEveryPosition(SolverMetric metric) {
         for (uint32_t first = 0; first < kPositionCount; first += 8) {
             uint64_t word;
             std::memcpy(&word, &exact.distance[first], sizeof word);
-            if (!HasZeroByte((word & levelMask) ^ levelBytes)) {
-                continue;
-            }
-            for (uint32_t index = first; index < first + 8; ++index) {
-                const uint8_t entry = exact.distance[index];
-                // Entries written in this pass hold the next level, never this one.
-                if (entry != kUnreached && (entry & ~kRevolved) == level) {
-                    expand(index, entry);
-                }
+            // Entries written in this pass hold the next level, never this one.
+            for (uint64_t hits = ZeroBytes((word & levelMask) ^ levelBytes); hits != 0;
+                 hits &= hits - 1) {
+                const uint32_t index = first + static_cast<uint32_t>(__builtin_ctzll(hits) / 8);
+                expand(index, exact.distance[index]);
             }
         }
         if (found == 0) {

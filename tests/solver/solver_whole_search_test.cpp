@@ -79,12 +79,47 @@ std::vector<uint32_t> QueriedPositions(const ExactDistances& exact, int randomCo
     return indices;
 }
 
+// The positions where the moves of `keys` from `start` end (the start first), each with
+// the number of moves of the metric played to reach it: in the twist metric the keys of
+// a pair of turns end one move together.
+std::vector<std::pair<SolverPosition, int>>
+PositionsAlong(const SolverPosition& start, const std::string& keys, SolverMetric metric) {
+    std::vector<std::pair<SolverPosition, int>> along = {{start, 0}};
+    SolverPosition position = start;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (!ApplyKeyMove(position, keys[i] - '1')) {
+            break;
+        }
+        const bool moveEnds = metric == SolverMetric::Key || i + 1 == keys.size() ||
+                              keys[i] == '3' || keys[i + 1] == '3';
+        if (moveEnds) {
+            along.emplace_back(position, CountMoves(keys.substr(0, i + 1), metric));
+        }
+    }
+    return along;
+}
+
+// Asks korvex-solve's query at every position where a move of `keys` ends: its distance
+// must be the plain search's and `expected` of the moves played.
+template <typename Expected>
+void ExpectQueriesAlong(const ExactDistances& exact, const SolverPosition& start,
+                        const std::string& keys, Expected expected) {
+    for (const auto& [position, played] : PositionsAlong(start, keys, exact.metric)) {
+        const uint32_t index = PositionIndexOf(position);
+        const int asked = Solve(position, SolverTarget::OneColour, exact.metric).distance;
+        ASSERT_EQ(asked, static_cast<int>(exact.distance[index]))
+            << keys << " after " << played << " moves";
+        ASSERT_EQ(asked, expected(played)) << keys << " after " << played << " moves";
+    }
+}
+
 } // namespace
 
 // Every one of the 94,594,500 positions in both metrics: the packed table's residue and
 // level counts against the plain search's exact distance; the distance that korvex-solve's
-// query returns, and its solution played back, at every distance and at random positions;
-// and the figures of --stats, in JSON and as text, against the two independent searches.
+// query returns, and its solution played back, at every distance, at random positions and
+// at every position their solutions and the farthest positions' ways pass; and the figures
+// of --stats, in JSON and as text, against the two independent searches.
 TEST(SolverWholeSearch, EveryPositionAndTheFiguresAgreeWithAPlainSearch) {
     const CommandRun json = RunSolver({"--stats", "--json"});
     const CommandRun text = RunSolver({"--stats"});
@@ -129,15 +164,6 @@ TEST(SolverWholeSearch, EveryPositionAndTheFiguresAgreeWithAPlainSearch) {
         }
         EXPECT_EQ(differ, 0u) << c.name << ": the first at index " << firstDiffering;
 
-        for (uint32_t index : QueriedPositions(exact, c.randomQueries)) {
-            const SolverAnswer answer = Solve(PositionAt(index), SolverTarget::OneColour, c.metric);
-            ASSERT_EQ(answer.distance, exact.distance[index]) << c.name << " index " << index;
-            std::string why;
-            ASSERT_TRUE(SolutionBringsHome(PositionAt(index), false, c.metric, answer.keys,
-                                           exact.distance[index], why))
-                << c.name << " index " << index << ": " << why;
-        }
-
         EXPECT_EQ(JsonNumbers(vantrelJson, "histogram" + suffix), exact.histogram) << c.name;
         EXPECT_EQ(JsonNumber(vantrelJson, "largest" + suffix),
                   static_cast<int>(exact.histogram.size()) - 1)
@@ -146,8 +172,23 @@ TEST(SolverWholeSearch, EveryPositionAndTheFiguresAgreeWithAPlainSearch) {
         ASSERT_EQ(far.size(), 2u) << c.name;
         position = HomePosition();
         ASSERT_TRUE(PlayKeys(far[0], position)) << far[0];
-        EXPECT_EQ(exact.distance[PositionIndexOf(position)], exact.histogram.size() - 1)
+        EXPECT_EQ(static_cast<int>(exact.distance[PositionIndexOf(position)]),
+                  static_cast<int>(exact.histogram.size()) - 1)
             << c.name << " " << far[0];
+        // A shortest way out passes a position at every distance on its way.
+        ExpectQueriesAlong(exact, HomePosition(), far[0], [](int played) { return played; });
+        for (uint32_t index : QueriedPositions(exact, c.randomQueries)) {
+            const SolverAnswer answer = Solve(PositionAt(index), SolverTarget::OneColour, c.metric);
+            ASSERT_EQ(answer.distance, static_cast<int>(exact.distance[index]))
+                << c.name << " index " << index;
+            std::string why;
+            ASSERT_TRUE(SolutionBringsHome(PositionAt(index), false, c.metric, answer.keys,
+                                           exact.distance[index], why))
+                << c.name << " index " << index << ": " << why;
+            // Each move of an optimal solution brings the position one nearer.
+            ExpectQueriesAlong(exact, PositionAt(index), answer.keys,
+                               [&](int played) { return answer.distance - played; });
+        }
     }
     EXPECT_EQ(JsonNumber(shapesJson, "reachable"), kShapeCount);
     EXPECT_EQ(JsonNumber(vantrelJson, "reachable"), static_cast<int>(kPositionCount));
