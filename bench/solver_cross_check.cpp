@@ -157,8 +157,7 @@ bool CompareWithTable(SolverMetric metric, const char* name, uint32_t every) {
         std::printf(" (the first: index %u, distance %d, the answer %d)", first, distance[first],
                     Solve(PositionAt(first), SolverTarget::OneColour, metric).distance);
     }
-    std::printf(" (%.1f s, %.2f us each on %d threads)\n", seconds,
-                seconds * 1e6 * Threads() / count, Threads());
+    std::printf(" (%.1f s on %d threads)\n", seconds, Threads());
     return mismatches == 0 && histogram == table.histogram && wrong == 0;
 }
 
