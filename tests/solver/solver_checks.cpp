@@ -1,4 +1,4 @@
-// solver_checks.cpp -- the slot-string model, the two-ended search and playing keys
+// solver_checks.cpp -- the string model, searches of its own, playing keys, reading answers
 #include "tests/solver/solver_checks.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-// solver_checks.h -- a second model of the puzzle and searches that do not use the tables
+// solver_checks.h -- a second model of the puzzle, searches without the tables, shared checks
 //
 // The slot-string model writes the two layers as 24 characters, w for a wedge, a and b
 // for the first and second half of a kite, each followed by the block's set (U or B). Its

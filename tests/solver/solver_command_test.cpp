@@ -1,5 +1,4 @@
-// solver_command_test.cpp -- korvex-solve's answers and its refusals (its figures:
-// solver_whole_search_test)
+// solver_command_test.cpp -- korvex-solve's answers and its refusals
 #include <gtest/gtest.h>
 
 #include <string>

@@ -1,5 +1,4 @@
-// solver_whole_search_test.cpp -- every position against a plain search, and the figures
-// korvex-solve prints
+// solver_whole_search_test.cpp -- every position and korvex-solve's figures, searched again
 //
 // The plain search (solver_checks.h) has a byte per position and moves of the slot-string
 // model; the tables keep residues and move by the move tables. Whatever korvex-solve says,
@@ -7,8 +6,11 @@
 // the slot-string search of the shapes, never against the tables that produced it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "automation/random_numbers.h"
