@@ -9,6 +9,7 @@
 #include "model/cube_block.h"
 #include "solver/block_position.h"
 #include "solver/position_index.h"
+#include "solver/solver.h"
 #include "tests/support/program_state.h"
 
 namespace solver_checks {
@@ -188,6 +189,27 @@ int MeetInTheMiddle(uint32_t from, uint32_t to, SolverMetric metric, int limit) 
         }
     }
     return -1;
+}
+
+std::vector<uint32_t> PositionsAtLargestDistance(const DistanceTable& table) {
+    const MoveTables& tables = GetMoveTables();
+    const int largest = table.Largest();
+    const int entry = largest % 3;
+    const int further = (largest + 1) % 3;
+    std::vector<uint32_t> found;
+    for (uint32_t index = 0; index < kPositionCount; ++index) {
+        if (table.EntryAt(index) != entry) {
+            continue;
+        }
+        bool deepest = true;
+        ForEachNeighbour(tables, table.metric, index, [&](uint32_t to, int) {
+            deepest = deepest && table.EntryAt(to) != further;
+        });
+        if (deepest && DistanceOf(table, index) == largest) {
+            found.push_back(index);
+        }
+    }
+    return found;
 }
 
 bool PlayKeysInProgram(const std::string& keys) {

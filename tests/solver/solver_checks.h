@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "solver/distance_table.h"
 #include "solver/position.h"
@@ -33,6 +34,10 @@ int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric);
 // Shortest distance between two one-colour positions by searching from both ends with the
 // move tables (not the distance table); -1 if more than `limit` moves apart.
 int MeetInTheMiddle(uint32_t from, uint32_t to, SolverMetric metric, int limit);
+
+// Every position at the table's largest distance: those whose entry is the largest's and
+// that have no neighbour one move further, confirmed by walking home.
+std::vector<uint32_t> PositionsAtLargestDistance(const DistanceTable& table);
 
 // Plays keys through the program (KeyboardInput, then animation to rest); false if the
 // program refused a key or did not come to rest.
