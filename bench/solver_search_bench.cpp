@@ -16,6 +16,7 @@
 #include "solver/position_index.h"
 #include "solver/pruned_search.h"
 #include "solver/solver.h"
+#include "tests/solver/solver_checks.h"
 
 namespace {
 
@@ -76,13 +77,8 @@ int main(int argc, char** argv) {
     Searches("random positions", drawn);
 
     const DistanceTable& table = GetDistanceTable(SolverMetric::Key);
-    std::vector<uint32_t> deepest;
-    for (int i = 0; i < 200000; ++i) {
-        const uint32_t index = static_cast<uint32_t>(DrawRandomNumber()) % kPositionCount;
-        if (DistanceOf(table, index) >= 35) {
-            deepest.push_back(index);
-        }
-    }
+    const std::vector<uint32_t> deepest =
+        solver_checks::DrawDeepPositions(table, 4343, 200000, 35);
     Searches("distance 35 and more", deepest);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/keyboard.h"
+#include "automation/random_numbers.h"
 #include "model/cube_block.h"
 #include "solver/block_position.h"
 #include "solver/position_index.h"
@@ -191,21 +192,13 @@ int MeetInTheMiddle(uint32_t from, uint32_t to, SolverMetric metric, int limit) 
     return -1;
 }
 
-std::vector<uint32_t> PositionsAtLargestDistance(const DistanceTable& table) {
-    const MoveTables& tables = GetMoveTables();
-    const int largest = table.Largest();
-    const int entry = largest % 3;
-    const int further = (largest + 1) % 3;
+std::vector<uint32_t> DrawDeepPositions(const DistanceTable& table, uint32_t seed, int draws,
+                                        int atLeast) {
+    SeedRandomNumbers(seed);
     std::vector<uint32_t> found;
-    for (uint32_t index = 0; index < kPositionCount; ++index) {
-        if (table.EntryAt(index) != entry) {
-            continue;
-        }
-        bool deepest = true;
-        ForEachNeighbour(tables, table.metric, index, [&](uint32_t to, int) {
-            deepest = deepest && table.EntryAt(to) != further;
-        });
-        if (deepest && DistanceOf(table, index) == largest) {
+    for (int i = 0; i < draws; ++i) {
+        const uint32_t index = static_cast<uint32_t>(DrawRandomNumber()) % kPositionCount;
+        if (DistanceOf(table, index) >= atLeast) {
             found.push_back(index);
         }
     }

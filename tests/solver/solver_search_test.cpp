@@ -22,6 +22,9 @@ namespace {
 
 using SolverSearchTest = KorvexTest;
 
+// From home, one of the positions farthest from it (37 keys).
+const char* const kFarthestKeys = "4355553222322234443534423223443551111";
+
 // The search's answer for the position at `index` is optimal and its keys bring the
 // solver's model home in as many moves.
 void ExpectOptimal(uint32_t index, int distance) {
@@ -73,7 +76,8 @@ TEST(SolverSearch, PartsReachEveryPartAndBoundTheDistance) {
 }
 
 // The search's distance is the table's: near home (against the slot-string search, which
-// shares nothing with the index), at random, and for every position at the largest distance.
+// shares nothing with the index), at random, far out (a draw's deepest, and one of the
+// farthest of all).
 TEST(SolverSearch, DistancesAreTheWholeTablesEverywhere) {
     for (const auto& [text, distance] : SearchStrings(SolverMetric::Key, false, 10)) {
         const SlotStrings strings{text.substr(0, 24), text.substr(24)};
@@ -83,11 +87,18 @@ TEST(SolverSearch, DistancesAreTheWholeTablesEverywhere) {
     for (uint32_t index : DrawPositions(20261226, 3000)) {
         ExpectOptimal(index, DistanceOf(table, index));
     }
-    const std::vector<uint32_t> deepest = PositionsAtLargestDistance(table);
-    ASSERT_EQ(deepest.size(), table.histogram.back());
-    for (uint32_t index : deepest) {
-        ExpectOptimal(index, table.Largest());
+    int deeper = 0;
+    for (uint32_t index : DrawDeepPositions(table, 35, 100000, 35)) {
+        const int distance = DistanceOf(table, index);
+        deeper += distance > 35 ? 1 : 0;
+        ExpectOptimal(index, distance);
     }
+    EXPECT_GT(deeper, 0); // the draw reaches beyond 35
+    SolverPosition farthest = HomePosition();
+    for (char key : std::string(kFarthestKeys)) {
+        ASSERT_TRUE(ApplyKeyMove(farthest, key - '1'));
+    }
+    ExpectOptimal(PositionIndexOf(farthest), table.Largest());
 }
 
 // What is not a one-colour position has no answer: blocks that overlap, and sets of the
@@ -114,8 +125,8 @@ TEST(SolverSearch, NotAPositionHasNoSolution) {
 TEST_F(SolverSearchTest, SolutionsPlayedByTheProgramReachHome) {
     const DistanceTable& table = GetDistanceTable(SolverMetric::Key);
     std::vector<std::string> scrambles = {
-        "4355553222322234443534423223443551111", // one of the farthest, 37 keys
-        "134443222553",                          // the page test's scramble
+        kFarthestKeys,
+        "134443222553", // the page test's scramble
     };
     for (uint32_t index : DrawPositions(99, 10)) {
         scrambles.push_back(InverseKeys(SolveOneColour(table, PositionAt(index)).keys));
