@@ -17,6 +17,8 @@ constexpr int kLongestSearch = 64;
 
 // Breadth-first from home's part over one kind's parts.
 std::vector<uint8_t> SearchPart(const MoveTables& tables, uint32_t home, bool wedges) {
+    const std::vector<std::array<uint8_t, kKeyMoves>>& maps =
+        wedges ? tables.wedgeMap : tables.kiteMap;
     std::vector<uint8_t> distance(kPartCount, kNotReached);
     std::vector<uint32_t> queue;
     queue.reserve(kPartCount);
@@ -32,8 +34,8 @@ std::vector<uint8_t> SearchPart(const MoveTables& tables, uint32_t home, bool we
             if (next < 0) {
                 continue;
             }
-            const uint8_t map = wedges ? tables.wedgeMap[shape][move] : tables.kiteMap[shape][move];
-            const uint32_t to = static_cast<uint32_t>(next) * kSetChoices + tables.setMaps[map][choice];
+            const uint32_t to =
+                static_cast<uint32_t>(next) * kSetChoices + tables.setMaps[maps[shape][move]][choice];
             if (distance[to] == kNotReached) {
                 distance[to] = reached;
                 queue.push_back(to);
