@@ -15,30 +15,35 @@ constexpr uint8_t kNotReached = 0xFF;
 // Longer than any distance (37 keys); the search stops there whatever happens.
 constexpr int kLongestSearch = 64;
 
-// Breadth-first from home's part over one kind's parts.
+// Breadth-first from home's part over one kind's parts, a level at a time: the queue holds
+// every part once, in the order reached, so a level is the range of it that the level
+// before added.
 std::vector<uint8_t> SearchPart(const MoveTables& tables, uint32_t home, bool wedges) {
     const std::vector<std::array<uint8_t, kKeyMoves>>& maps =
         wedges ? tables.wedgeMap : tables.kiteMap;
     std::vector<uint8_t> distance(kPartCount, kNotReached);
-    std::vector<uint32_t> queue;
-    queue.reserve(kPartCount);
+    std::vector<uint32_t> queue(kPartCount);
     distance[home] = 0;
-    queue.push_back(home);
-    for (size_t head = 0; head < queue.size(); ++head) {
-        const uint32_t part = queue[head];
-        const uint32_t shape = part / kSetChoices;
-        const uint32_t choice = part % kSetChoices;
-        const auto reached = static_cast<uint8_t>(distance[part] + 1);
-        for (int move = 0; move < kKeyMoves; ++move) {
-            const int32_t next = tables.nextShape[shape][move];
-            if (next < 0) {
-                continue;
-            }
-            const uint32_t to =
-                static_cast<uint32_t>(next) * kSetChoices + tables.setMaps[maps[shape][move]][choice];
-            if (distance[to] == kNotReached) {
-                distance[to] = reached;
-                queue.push_back(to);
+    queue[0] = home;
+    size_t tail = 1;
+    for (size_t head = 0, level = 1; head < tail; ++level) {
+        const size_t end = tail;
+        const auto reached = static_cast<uint8_t>(level);
+        for (; head < end; ++head) {
+            const uint32_t part = queue[head];
+            const uint32_t shape = part / kSetChoices;
+            const uint32_t choice = part % kSetChoices;
+            for (int move = 0; move < kKeyMoves; ++move) {
+                const int32_t next = tables.nextShape[shape][move];
+                if (next < 0) {
+                    continue;
+                }
+                const uint32_t to = static_cast<uint32_t>(next) * kSetChoices +
+                                    tables.setMaps[maps[shape][move]][choice];
+                if (distance[to] == kNotReached) {
+                    distance[to] = reached;
+                    queue[tail++] = to;
+                }
             }
         }
     }
