@@ -77,25 +77,18 @@ bool MayFollow(int last, int run, int move) {
     if (last < 0) {
         return true;
     }
-    if (move == 2) {
-        return last != 2;
+    if (move == 2 || last == 2) {
+        return move != last; // a revolve after a turn, or a turn after a revolve
     }
     const bool upper = move < 2;
     const bool lastUpper = last < 2;
-    if (last == 2) {
-        return true;
-    }
-    if (upper && !lastUpper) {
-        return false;
-    }
     if (upper != lastUpper) {
-        return true; // a bottom turn after an upper one
+        return lastUpper; // a bottom turn after an upper one, not the other way round
     }
     if (move != last) {
         return false; // the inverse turn
     }
-    const int longest = (move == 0 || move == 3) ? 6 : 5;
-    return run < longest;
+    return run < ((move == 0 || move == 3) ? 6 : 5);
 }
 
 class Dive {
