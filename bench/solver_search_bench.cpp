@@ -77,8 +77,7 @@ int main(int argc, char** argv) {
     Searches("random positions", drawn);
 
     const DistanceTable& table = GetDistanceTable(SolverMetric::Key);
-    const std::vector<uint32_t> deepest =
-        solver_checks::DrawDeepPositions(table, 4343, 200000, 35);
+    const std::vector<uint32_t> deepest = solver_checks::DrawDeepPositions(table, 4343, 200000, 35);
     Searches("distance 35 and more", deepest);
     return 0;
 }

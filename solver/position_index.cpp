@@ -128,7 +128,8 @@ void OrdersAfterMove(const SolverPosition& before, const SolverPosition& after,
     int kites = 0;
     for (int8_t block : atSlot) {
         if (block >= 0) {
-            within[block] = static_cast<int8_t>(after.blocks[block].width == 1 ? wedges++ : kites++);
+            within[block] =
+                static_cast<int8_t>(after.blocks[block].width == 1 ? wedges++ : kites++);
         }
     }
     wedgeOrder = 0;

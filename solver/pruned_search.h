@@ -4,10 +4,11 @@
 // so the page searches instead: IDA* in the key metric, pruned by the distances of two
 // parts of the position. A part is the shape with the sets of one kind of block only, the
 // wedges' or the kites': 19,305 x 70 entries each, a byte an entry, built by a breadth-first
-// search over each part in a tenth of a second or so, as wasm too. A move takes a part to a part that depends on
-// nothing else (the move tables reorder the wedges and the kites each by the shape alone),
-// so a part's distance never exceeds the position's, and the larger of the two is a lower
-// bound that changes by at most one a move: the search's first solution is optimal.
+// search over each part in a tenth of a second or so, as wasm too. A move takes a part to a
+// part that depends on nothing else (the move tables reorder the wedges and the kites each
+// by the shape alone), so a part's distance never exceeds the position's, and the larger of
+// the two is a lower bound that changes by at most one a move: the search's first solution
+// is optimal.
 #pragma once
 
 #include <cstdint>

@@ -261,6 +261,16 @@ def percentile(sorted_values, q):
     return sorted_values[int(round(q * (len(sorted_values) - 1)))]
 
 
+def play_from_start(page, keys):
+    """Script and spins off, the start, the top speed, then each key once the last is over."""
+    def at_rest():
+        return not page.js("return window.korvex.moving()")
+    for key in "sim" + keys:
+        wait_until("the puzzle at rest", at_rest)
+        page.hook_press(key)
+    wait_until("the puzzle at rest", at_rest)
+
+
 def solver_figures(browser, site_address, site, wasm_dir):
     print("\nThe solver's download, on the first Hint or Solve (goal: at most %d bytes)"
           % SOLVER_DOWNLOAD_GOAL)
@@ -280,12 +290,7 @@ def solver_figures(browser, site_address, site, wasm_dir):
         first, later, built, answer = [], [], [], ""
         for _ in range(HINT_RUNS):
             page = PageSession(browser, site_address, PROGRAMS[0])
-            for key in "sim":  # script and spins off, the start, the top speed
-                page.hook_press(key)
-            for key in keys:
-                wait_until("the puzzle at rest", lambda: not page.js("return window.korvex.moving()"))
-                page.hook_press(key)
-            wait_until("the puzzle at rest", lambda: not page.js("return window.korvex.moving()"))
+            play_from_start(page, keys)
             result = browser.driver.execute_async_script(TIMED_HINT)
             first.append(result["ms"])
             answer = result["text"]

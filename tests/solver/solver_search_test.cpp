@@ -143,7 +143,8 @@ TEST_F(SolverSearchTest, SolutionsPlayedByTheProgramReachHome) {
             EXPECT_EQ(answer.distance, table.Largest());
         }
         ASSERT_TRUE(PlayKeysInProgram(answer.keys)) << scramble << " then " << answer.keys;
-        EXPECT_EQ(PositionIndexOf(PositionFromBlocks()), home) << scramble << " then " << answer.keys;
+        EXPECT_EQ(PositionIndexOf(PositionFromBlocks()), home)
+            << scramble << " then " << answer.keys;
         EXPECT_EQ(static_cast<int>(answer.keys.size()), answer.distance);
     }
 }

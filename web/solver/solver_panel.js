@@ -80,7 +80,8 @@ window.KorvexSolverPanel = (function () {
     hint.addEventListener('click', function () {
       if (refused()) return;
       ask().then(function (answer) {
-        const built = status.textContent.indexOf('Built the search') === 0 ? ' ' + status.textContent : '';
+        const built =
+            status.textContent.indexOf('Built the search') === 0 ? ' ' + status.textContent : '';
         say(describe(answer) + built);
       });
     });
