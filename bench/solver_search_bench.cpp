@@ -5,7 +5,8 @@
 // first question builds), then the search's time and visited positions over POSITIONS
 // (default 1,000) positions drawn with Korvex's own generator, and over the deepest of
 // them found among 200,000 draws with the whole table (distance 35 and more): median,
-// 95th percentile and worst. A figure, not a test: the tests check the answers.
+// 95th percentile and worst; and what one part's table would cost in the twist metric. A
+// figure, not a test: the tests check the answers.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -54,6 +55,41 @@ void Searches(const char* name, const std::vector<uint32_t>& indices) {
                 At(nodes, 0.95), nodes.back());
 }
 
+// What the same part table would cost in the twist metric, which the page does not use: a
+// breadth-first search over the wedges' part with every pair (u,d) and the revolve a move.
+void TwistPartCost() {
+    const MoveTables& tables = GetMoveTables();
+    const auto start = std::chrono::steady_clock::now();
+    const uint32_t home = PositionIndexOf(HomePosition());
+    const uint32_t perShape = kSetChoices * kSetChoices;
+    auto partOf = [&](uint32_t index) {
+        return static_cast<uint32_t>(ShapeOfIndex(index)) * kSetChoices +
+               index % perShape / kSetChoices;
+    };
+    std::vector<uint8_t> distance(kPartCount, 0xFF);
+    std::vector<uint32_t> queue{partOf(home)};
+    distance[queue[0]] = 0;
+    uint64_t edges = 0;
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const uint32_t part = queue[head];
+        // As a position whose kites take the first set choice: the wedges' part of each
+        // neighbour depends on the part alone.
+        const uint32_t index = part / kSetChoices * perShape + part % kSetChoices * kSetChoices;
+        ForEachNeighbour(tables, SolverMetric::Twist, index, [&](uint32_t to, int) {
+            ++edges;
+            const uint32_t reached = partOf(to);
+            if (distance[reached] == 0xFF) {
+                distance[reached] = static_cast<uint8_t>(distance[part] + 1);
+                queue.push_back(reached);
+            }
+        });
+    }
+    std::printf("twist metric, the wedges' part alone: %8.1f ms, %zu parts, %llu moves tried,"
+                " largest %d\n",
+                Seconds(start) * 1e3, queue.size(), static_cast<unsigned long long>(edges),
+                distance[queue.back()]);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -79,5 +115,6 @@ int main(int argc, char** argv) {
     const DistanceTable& table = GetDistanceTable(SolverMetric::Key);
     const std::vector<uint32_t> deepest = solver_checks::DrawDeepPositions(table, 4343, 200000, 35);
     Searches("distance 35 and more", deepest);
+    TwistPartCost();
     return 0;
 }
