@@ -319,9 +319,12 @@ def solver_figures(browser, site_address, site, wasm_dir):
         print("  %-12s answer: %s" % (caption, answer))
 
     print("\nThe search alone, as wasm under node (the worker's build; whole table built first)")
+    search_bench = os.path.join(wasm_dir, "korvex_solver_search_bench.js")
+    if not os.path.exists(search_bench):
+        print("  not built (it comes with the tests' support: KORVEX_TESTS)")
+        return
     sys.stdout.flush()
-    subprocess.run(["node", "--no-experimental-fetch",
-                    os.path.join(wasm_dir, "korvex_solver_search_bench.js")], check=True)
+    subprocess.run(["node", "--no-experimental-fetch", search_bench], check=True)
 
 
 def main():
