@@ -1,9 +1,9 @@
 // solver_web.cpp -- the solver for the page's worker: a position in, an answer out as JSON
 //
-// The worker calls KorvexSolverAnswer with the text of KorvexPosition (web/
-// solver_position.cpp). A one-colour question is answered by the pruned search, not the
-// whole table, which would take seconds on the worker's one core; the first such question
-// builds the search's tables and says how long that took.
+// The worker calls KorvexSolverAnswer with the text of KorvexPosition
+// (web/solver/solver_position.cpp). A one-colour question is answered by the pruned search,
+// not the whole table, which would take seconds on the worker's one core; the first such
+// question builds the search's tables and says how long that took.
 #include <emscripten.h>
 
 #include <chrono>
@@ -56,8 +56,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* KorvexSolverAnswer(const char* text,
         }
         answer = SolveOneColourBySearch(position);
     }
-    answerText = "{\"distance\": " + std::to_string(answer.distance) + ", \"solution_keys\": \"" +
-                 answer.keys + "\", \"solution\": \"" + answer.notation +
-                 "\", \"built_seconds\": " + std::to_string(built) + "}";
+    answerText = AnswerJson(answer, {{"built_seconds", std::to_string(built)}});
     return answerText.c_str();
 }
