@@ -7,6 +7,7 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/notation_core.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pruned_search.cpp
 )
 target_include_directories(korvex_solver PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvex_solver PUBLIC Threads::Threads)

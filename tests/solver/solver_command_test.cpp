@@ -1,4 +1,4 @@
-// solver_command_test.cpp -- korvex-solve's answers, its figures and its refusals
+// solver_command_test.cpp -- korvex-solve's answers and its refusals
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,36 +9,12 @@
 #include "solver/position_index.h"
 #include "solver/solve_command.h"
 #include "solver/solver.h"
+#include "tests/solver/solver_checks.h"
 #include "tests/support/fixtures.h"
 
+using namespace solver_checks;
+
 namespace {
-
-struct CommandRun {
-    int status;
-    std::string out, err;
-};
-
-CommandRun RunWith(const std::vector<std::string>& args) {
-    CommandRun run;
-    run.status = RunSolveCommand(args, run.out, run.err);
-    return run;
-}
-
-// The string value of "name" in a one-line JSON object.
-std::string JsonString(const std::string& json, const std::string& name) {
-    const std::string key = "\"" + name + "\": \"";
-    const size_t at = json.find(key);
-    if (at == std::string::npos) {
-        return "<missing>";
-    }
-    const size_t start = at + key.size();
-    return json.substr(start, json.find('"', start) - start);
-}
-
-int JsonNumber(const std::string& json, const std::string& name) {
-    const size_t at = json.find("\"" + name + "\": ");
-    return at == std::string::npos ? -1000 : std::stoi(json.substr(at + name.size() + 4));
-}
 
 // The table of notation texts (tests/fixtures/notation_table.txt) that the page's case
 // notation (tests/web/notation_cases.py) reads too: both must agree with it, so they agree
@@ -130,13 +106,12 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"--keys", "1\xFF"}, "korvex-solve: unknown key '\\xFF' at character 2"},
         {{"\xC3\xA9(1,x)"}, "korvex-solve: unknown token '\xC3\xA9' at character 1"},
         {{"/(0,1)\xE2\x80\xAE/"}, "korvex-solve: unknown token '\\u202E' at character 7"},
-        {{std::string(60000, '(')},
-         "korvex-solve: unknown token '((' at character 1"},
+        {{std::string(60000, '(')}, "korvex-solve: unknown token '((' at character 1"},
         {{"--program", "a\nb", "/"}, "korvex-solve: unknown program 'a\\nb'"},
         {{"--bad'\t", "/"}, "korvex-solve: unknown option '--bad\\'\\t'"},
     };
     for (const auto& c : cases) {
-        const CommandRun run = RunWith(c.args);
+        const CommandRun run = RunSolver(c.args);
         EXPECT_EQ(run.status, kSolveUsageError) << c.message;
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
         EXPECT_EQ(run.out, "") << c.message;
@@ -158,99 +133,51 @@ TEST(SolverCommand, KeysAndNotationGiveTheSameOptimalAnswer) {
     for (const char* program : {"vantrel", "vantrel-b"}) {
         for (const char* metric : {"key", "twist"}) {
             for (const auto& c : cases) {
-                const CommandRun byKeys =
-                    RunWith({"--program", program, "--metric", metric, "--json", "--keys", c.keys});
+                const CommandRun byKeys = RunSolver(
+                    {"--program", program, "--metric", metric, "--json", "--keys", c.keys});
                 const CommandRun byNotation =
-                    RunWith({"--program", program, "--metric", metric, "--json", c.notation});
+                    RunSolver({"--program", program, "--metric", metric, "--json", c.notation});
                 ASSERT_EQ(byKeys.status, 0) << byKeys.err;
                 ASSERT_EQ(byNotation.status, 0) << byNotation.err;
                 EXPECT_EQ(byKeys.out, byNotation.out);
                 const std::string keys = JsonString(byKeys.out, "solution_keys");
                 EXPECT_EQ(JsonString(byKeys.out, "solution"), NotationOfKeys(keys));
-                SolverPosition position = HomePosition();
-                for (char key : std::string(c.keys) + keys) {
-                    if (key != ' ') {
-                        ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << keys;
-                    }
-                }
-                const bool shape = std::string(program) == "vantrel-b";
-                EXPECT_EQ(shape ? ShapeIndexOf(position)
-                                : static_cast<int>(PositionIndexOf(position)),
-                          shape ? ShapeIndexOf(HomePosition())
-                                : static_cast<int>(PositionIndexOf(HomePosition())))
-                    << program << " " << metric << " " << c.keys;
+                SolverPosition start = HomePosition();
+                ASSERT_TRUE(PlayKeys(c.keys, start)) << c.keys;
+                const SolverMetric m =
+                    std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
+                std::string why;
+                EXPECT_TRUE(SolutionBringsHome(start, std::string(program) == "vantrel-b", m, keys,
+                                               JsonNumber(byKeys.out, "distance"), why))
+                    << program << " " << metric << " " << c.keys << ": " << why;
             }
         }
     }
     // A layer turned by three slots looks as it did: seven slots count as one.
-    EXPECT_EQ(JsonNumber(RunWith({"--json", "--keys", "2222222"}).out, "distance"), 1);
-    EXPECT_EQ(JsonNumber(RunWith({"--json", "--metric", "twist", "(7,0)"}).out, "distance"), 1);
-    EXPECT_EQ(JsonNumber(RunWith({"--json", "--shape", "--keys", "222"}).out, "distance"), 0);
+    EXPECT_EQ(JsonNumber(RunSolver({"--json", "--keys", "2222222"}).out, "distance"), 1);
+    EXPECT_EQ(JsonNumber(RunSolver({"--json", "--metric", "twist", "(7,0)"}).out, "distance"), 1);
+    EXPECT_EQ(JsonNumber(RunSolver({"--json", "--shape", "--keys", "222"}).out, "distance"), 0);
 }
 
 TEST(SolverCommand, TextAnswerShowsTheLayersAndBothForms) {
-    const CommandRun run = RunWith({"--keys", "3"});
+    const CommandRun run = RunSolver({"--keys", "3"});
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "upper layer:  <>w<>ww<>w<>  sets BBBBBBUUUUUU\n"
                        "bottom layer: <>w<>ww<>w<>  sets UUUUUUBBBBBB\n"
                        "distance: 1 key (what vantrel shows)\n"
                        "solution: /\n"
                        "keys:     3\n");
-    EXPECT_EQ(RunWith({"--help"}).out, kSolveHelp);
-    EXPECT_EQ(RunWith({"--version"}).out, kSolveVersion);
+    EXPECT_EQ(RunSolver({"--help"}).out, kSolveHelp);
+    EXPECT_EQ(RunSolver({"--version"}).out, kSolveVersion);
     // One move in the singular, in both metrics; the rest in the plural.
-    EXPECT_NE(RunWith({"--metric", "twist", "/"}).out.find("distance: 1 twist (what"),
+    EXPECT_NE(RunSolver({"--metric", "twist", "/"}).out.find("distance: 1 twist (what"),
               std::string::npos);
-    EXPECT_NE(RunWith({"--keys", "13"}).out.find("distance: 2 keys (what"), std::string::npos);
-    EXPECT_NE(RunWith({"--shape", "--keys", "222"}).out.find("distance: 0 keys (the shape)"),
+    EXPECT_NE(RunSolver({"--keys", "13"}).out.find("distance: 2 keys (what"), std::string::npos);
+    EXPECT_NE(RunSolver({"--shape", "--keys", "222"}).out.find("distance: 0 keys (the shape)"),
               std::string::npos);
     // A value joined to its option is the same as a value after it.
-    EXPECT_EQ(RunWith({"--keys=13", "--metric=twist"}).out,
-              RunWith({"--keys", "13", "--metric", "twist"}).out);
-}
-
-// The figures as JSON agree with the tables they come from, and the farthest positions
-// are as far as they say.
-TEST(SolverCommand, StatsReportTheTables) {
-    const CommandRun run = RunWith({"--stats", "--json"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const size_t split = run.out.find("\"vantrel\"");
-    ASSERT_NE(split, std::string::npos);
-    const std::string shapes = run.out.substr(0, split);
-    const std::string vantrel = run.out.substr(split);
-    EXPECT_EQ(JsonNumber(shapes, "reachable"), kShapeCount);
-    EXPECT_EQ(JsonNumber(vantrel, "reachable"), static_cast<int>(kPositionCount));
-    const struct {
-        const std::string* json;
-        const char* farthest;
-        SolverTarget target;
-        SolverMetric metric;
-        const char* largest;
-    } cases[] = {
-        {&shapes, "farthest_key", SolverTarget::Shape, SolverMetric::Key, "largest_key"},
-        {&shapes, "farthest_twist", SolverTarget::Shape, SolverMetric::Twist, "largest_twist"},
-        {&vantrel, "farthest_key", SolverTarget::OneColour, SolverMetric::Key, "largest_key"},
-        {&vantrel, "farthest_twist", SolverTarget::OneColour, SolverMetric::Twist, "largest_twist"},
-    };
-    for (const auto& c : cases) {
-        const std::string key = "\"" + std::string(c.farthest) + "\": [\"";
-        const size_t at = c.json->find(key);
-        ASSERT_NE(at, std::string::npos) << c.farthest;
-        const size_t start = at + key.size();
-        const std::string keys = c.json->substr(start, c.json->find('"', start) - start);
-        SolverPosition position = HomePosition();
-        for (char k : keys) {
-            ASSERT_TRUE(ApplyKeyMove(position, k - '1'));
-        }
-        const int distance = Solve(position, c.target, c.metric).distance;
-        EXPECT_EQ(distance, JsonNumber(*c.json, c.largest)) << c.farthest;
-        const DistanceTable* table =
-            c.target == SolverTarget::OneColour ? &GetDistanceTable(c.metric) : nullptr;
-        const int largest =
-            table ? table->Largest()
-                  : static_cast<int>(GetShapeDistances(c.metric).histogram.size()) - 1;
-        EXPECT_EQ(distance, largest);
-    }
+    EXPECT_EQ(RunSolver({"--keys=13", "--metric=twist"}).out,
+              RunSolver({"--keys", "13", "--metric", "twist"}).out);
 }
 
 // Each text: the moves read (the tokens' keys, in order), korvex-solve's refusal word for
@@ -274,16 +201,25 @@ TEST(NotationTable, KorvexSolveReadsEveryTextAsTheTableSays) {
             EXPECT_TRUE(read) << error;
             EXPECT_EQ(codes, c.codes);
         }
-        const CommandRun run = RunWith({"--json", c.text});
+        const CommandRun run = RunSolver({"--json", c.text});
         if (c.message == "-") {
             ASSERT_EQ(run.status, 0) << run.err;
-            EXPECT_EQ(run.out, RunWith({"--json", "--keys", c.codes}).out);
+            EXPECT_EQ(run.out, RunSolver({"--json", "--keys", c.codes}).out);
             EXPECT_EQ(NotationOfKeys(codes), c.log);
+            SolverPosition start = HomePosition();
+            ASSERT_TRUE(PlayKeys(c.codes, start)) << c.codes;
+            std::string why;
+            EXPECT_TRUE(SolutionBringsHome(start, false, SolverMetric::Key,
+                                           JsonString(run.out, "solution_keys"),
+                                           JsonNumber(run.out, "distance"), why))
+                << why;
         } else if (c.text.find_first_not_of("12345 ") == std::string::npos) {
             // Bare keys on korvex-solve's command line are pointed to --keys instead.
             EXPECT_EQ(run.status, kSolveUsageError);
-            EXPECT_EQ(run.err, "korvex-solve: '" + c.text + "' is keys, not the notation: give "
-                               "them as --keys '" + c.text + "'\n");
+            EXPECT_EQ(run.err, "korvex-solve: '" + c.text +
+                                   "' is keys, not the notation: give "
+                                   "them as --keys '" +
+                                   c.text + "'\n");
         } else {
             EXPECT_EQ(run.status, kSolveUsageError);
             EXPECT_EQ(run.err, "korvex-solve: " + c.message + "\n");

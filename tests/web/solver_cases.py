@@ -29,8 +29,9 @@ SCRAMBLE = "134443222553"
 # Its distance in keys, recorded from korvex-solve --keys 134443222553 (with --shape for
 # vantrel-b, whose page solves the shape); --solve asks korvex-solve again.
 RECORDED_LEFT = {"vantrel": 12, "vantrel-b": 3}
-# The first question for vantrel searches every position in the worker, on one core.
-TABLE_TIMEOUT = 180.0
+# The first question for vantrel builds the search's tables in the worker: well under a
+# second; the timeout leaves room for a loaded machine.
+TABLE_TIMEOUT = 60.0
 
 
 def status(page):
@@ -112,8 +113,8 @@ def case_hint_and_solve(ctx, program):
     wait_until("the hint at home", lambda: status(page).startswith("The puzzle is home") or
                status(page).startswith("The shape is home"), timeout=timeout)
     home_text = status(page)
-    if program == "vantrel" and not re.search(r"Searched every position in [\d.]+ s", home_text):
-        fail("the first hint does not say how long the search took: %r" % home_text)
+    if program == "vantrel" and not re.search(r"Built the search tables in [\d.]+ s", home_text):
+        fail("the first hint does not say how long its tables took: %r" % home_text)
     later = page.js("return window.hintTexts")
     if any("left" in text for text in later):
         fail("the cancelled hint's answer was shown: %r" % later)
@@ -204,7 +205,7 @@ def case_hint_and_solve(ctx, program):
     if not stopped.startswith("Solve stopped at move 1 of 1: key 1 (-1,0) was not taken"):
         fail("a key not taken during the playback gave %r" % stopped)
     wait_rest(page)
-    searched = re.search(r"Searched every position in [\d.]+ s", home_text)
+    searched = re.search(r"Built the search tables in [\d.]+ s", home_text)
     return "%r; %d moves; %s%s; %r" % (restart, left, final,
                                       " " + searched.group(0) if searched else "", stopped)
 

@@ -538,7 +538,8 @@
 
   // --- the status line ------------------------------------------------------------------
   // On a touch screen there is no key to press: the line names the button.
-  const touchScreen = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  const touchScreen =
+      window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   function stops(what) { return touchScreen ? 'tap Stop to stop ' + what : 'key s stops ' + what; }
 
   let lastState = -1;
@@ -788,7 +789,8 @@
   // program's page is asked for.
   for (const link of $('programs').querySelectorAll('a')) {
     listen(link, 'click', function () {
-      if (link.dataset.program !== programName) interruptSolver('the switch to ' + link.dataset.program);
+      const other = link.dataset.program;
+      if (other !== programName) interruptSolver('the switch to ' + other);
     });
   }
 

@@ -12,9 +12,9 @@
 // the program's own keys, one key after the move before has ended, so at the program's
 // current speed, and says "Solved" only when the position read after the last move is
 // home. For vantrel-b both work on the shape. The solver runs in a worker, loaded on first
-// use; the first question for vantrel builds its table there, with a progress bar and the
-// time it took. The worker cannot be interrupted: a question for another position while
-// one is still searching ends the worker and starts a new one.
+// use; the first question for vantrel builds the search's tables there and says how long
+// that took. The worker cannot be interrupted: a question for another position while one
+// is still searching ends the worker and starts a new one.
 'use strict';
 
 window.KorvexSolverPanel = (function () {
@@ -23,8 +23,7 @@ window.KorvexSolverPanel = (function () {
   function moveOf(digit) {
     return window.korvexMoves.filter(function (move) { return move.code === Number(digit); })[0];
   }
-  // An answer that does not come ends the question: no word from the worker (answers and
-  // the table's progress both count) for this long.
+  // An answer that does not come within this long ends the question.
   const SILENCE_MS = 60000;
 
   function attach(container, hook, programName) {
@@ -32,10 +31,6 @@ window.KorvexSolverPanel = (function () {
     const what = shape ? 'shape' : 'position';
     const hint = adopt('hint', shape ? 'Hint (shape)' : 'Hint');
     const solve = adopt('solve', shape ? 'Solve (shape)' : 'Solve');
-    const progress = document.createElement('progress');
-    progress.id = 'solver-progress';
-    progress.max = 1;
-    progress.hidden = true;
     const status = document.createElement('p');
     status.id = 'solver-status';
     status.setAttribute('role', 'status');
@@ -45,7 +40,7 @@ window.KorvexSolverPanel = (function () {
     offer.id = 'solver-stop-and-solve';
     offer.textContent = 'Stop and solve';
     offer.hidden = true;
-    container.append(progress, status, offer);
+    container.append(status, offer);
 
     // The worker and the one question it may be working on: { id, position, shape,
     // listeners: [resolve], timer }.
@@ -54,7 +49,7 @@ window.KorvexSolverPanel = (function () {
     let asked = 0;
     let pending = null;
     // What the panel is doing: null, or { kind: 'Hint' | 'Solve', phase: 'search' |
-    // 'play' | 'check', keys, played, note: why the worker was started again }. A job that is no longer `job` has been ended:
+    // 'play' | 'check', keys, played }. A job that is no longer `job` has been ended:
     // whatever it was waiting for is dropped when it comes.
     let job = null;
     let offered = null; // the job the offer button starts
@@ -85,16 +80,6 @@ window.KorvexSolverPanel = (function () {
       workerHasTable = false;
       worker.onmessage = function (event) {
         const m = event.data;
-        if (m.progress !== undefined) {
-          if (job && job.phase === 'search') {
-            progress.hidden = false;
-            progress.value = m.progress;
-            say((job.note ? job.note + ' ' : '') + 'Searching every position once: ' +
-                Math.round(100 * m.progress) + ' %');
-          }
-          if (pending) armTimer();
-          return;
-        }
         if (m.id === null) { // the solver itself could not be loaded
           endWorker();
           answerPending({ error: m.error });
@@ -132,7 +117,6 @@ window.KorvexSolverPanel = (function () {
       const done = pending;
       pending = null;
       clearTimeout(done.timer);
-      progress.hidden = true;
       for (const listener of done.listeners) listener(result);
     }
 
@@ -152,7 +136,7 @@ window.KorvexSolverPanel = (function () {
           clearTimeout(old.timer);
           restarted(shape ? 'The solver was still busy with the old position: it was started again.'
               : 'The solver was still busy with the old position: it was started again' +
-                (hadTable ? ' and builds its table again.' : ', its table from the start.'));
+                (hadTable ? ' and builds its tables again.' : ', its tables from the start.'));
         }
         if (worker === null) startWorker();
         pending = { id: ++asked, position: position, shape: shape, listeners: [resolve] };
@@ -174,7 +158,7 @@ window.KorvexSolverPanel = (function () {
 
     function built(answer) {
       return answer.built_seconds >= 0 ?
-          ' Searched every position in ' + answer.built_seconds.toFixed(1) + ' s.' : '';
+          ' Built the search tables in ' + answer.built_seconds.toFixed(2) + ' s.' : '';
     }
 
     // Refused, with the reason said, when the position cannot be read or is about to change
@@ -206,13 +190,10 @@ window.KorvexSolverPanel = (function () {
 
     function begin(kind) {
       if (refused(kind)) return;
-      const mine = { kind: kind, phase: 'search', keys: '', played: 0, note: '' };
+      const mine = { kind: kind, phase: 'search', keys: '', played: 0 };
       job = mine;
       say(kind === 'Hint' ? 'Looking for the next move…' : 'Looking for a solution…');
-      ask(hook.position(), function (note) {
-        mine.note = note;
-        say(note);
-      }).then(function (result) {
+      ask(hook.position(), say).then(function (result) {
         if (job !== mine) return; // ended by an input: the answer is for another position
         if (result.error) return end('The solver could not answer: ' + result.error + '.');
         if (kind === 'Hint') return end(describe(result.answer) + built(result.answer));
@@ -226,7 +207,6 @@ window.KorvexSolverPanel = (function () {
 
     function end(text) {
       job = null;
-      progress.hidden = true;
       say(text);
     }
 

@@ -1,11 +1,11 @@
 // solver_worker.js -- the page's solver off the main thread
 //
 // Message in: { id, position, shape } (position: window.korvex.position(); shape: true for
-// the four-colour program). Messages out: { progress } while the first one-colour question
-// builds the distance table, then { id, answer } with the answer of korvex-solve --json
-// and built_seconds (-1 when the table was there already). Whatever goes wrong is answered
-// too, as { id, error } (id null when the solver itself could not be loaded), so that the
-// panel never waits for an answer that cannot come.
+// the four-colour program). Message out: { id, answer } with the answer of korvex-solve
+// --json and built_seconds, the time the first one-colour question took to build the
+// search's tables (-1 when they were there already). Whatever goes wrong is answered too,
+// as { id, error } (id null when the solver itself could not be loaded), so that the panel
+// never waits for an answer that cannot come.
 'use strict';
 
 // Each file that cannot be loaded is named: a server's error page must not reach the
@@ -19,7 +19,9 @@ try {
     printErr: function () {}, // the panel names the file instead
     instantiateWasm: function (imports, receive) {
       fetch('korvex_solver.wasm', { credentials: 'same-origin' }).then(function (response) {
-        if (!response.ok) throw new Error('korvex_solver.wasm could not be loaded (' + response.status + ')');
+        if (!response.ok) {
+          throw new Error('korvex_solver.wasm could not be loaded (' + response.status + ')');
+        }
         return response.arrayBuffer();
       }).then(function (bytes) {
         return WebAssembly.instantiate(bytes, imports);
@@ -33,7 +35,8 @@ try {
     },
   })]);
 } catch (error) {
-  solver = Promise.reject(new Error('korvex_solver.js could not be loaded (' + error.message + ')'));
+  solver = Promise.reject(
+      new Error('korvex_solver.js could not be loaded (' + error.message + ')'));
 }
 solver.catch(function (error) {
   postMessage({ id: null, error: error && error.message || String(error) });
@@ -52,7 +55,8 @@ onmessage = function (event) {
           module.ccall('KorvexSolverAnswer', 'number', ['string', 'number'],
                        [question.position, question.shape ? 1 : 0])));
     } catch (error) {
-      postMessage({ id: question.id, error: 'the solver failed: ' + (error && error.message || error) });
+      postMessage({ id: question.id,
+                    error: 'the solver failed: ' + (error && error.message || error) });
       return;
     }
     if (answer.error !== undefined) postMessage({ id: question.id, error: answer.error });
