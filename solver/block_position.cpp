@@ -50,9 +50,11 @@ SolverPosition PositionFromBlocks() {
             const int width = block.Type + 1;
             const int halfSlot = NearestHalfSlot(x, y);
             const int slot = ((halfSlot - width) / 2 + kSolverSlots) % kSolverSlots;
-            position.blocks[next++] =
+            position.blocks[next] =
                 PlacedBlock{static_cast<int8_t>(z > 0.0 ? 0 : 1), static_cast<int8_t>(slot),
-                            static_cast<int8_t>(width), column < kColumns / 2};
+                            static_cast<int8_t>(width), column < kColumns / 2,
+                            static_cast<int8_t>(next)};
+            ++next;
         }
     }
     return position;

@@ -6,6 +6,8 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/distance_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/colour_position.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/two_phase.cpp
 )
 target_include_directories(korvex_solver PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvex_solver PUBLIC Threads::Threads)
