@@ -2,23 +2,40 @@
 #include "solver/solve_command.h"
 
 #include <cstdio>
+#include <ctime>
 
+#include "solver/colour_command.h"
+#include "solver/colour_position.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
 
 const char* const kSolveHelp =
-    "Usage: korvex-solve [--program vantrel|vantrel-b] [--shape] [--metric key|twist]\n"
-    "                    [--json] (--keys KEYS | NOTATION)\n"
+    "Usage: korvex-solve [--program vantrel|vantrel-b] [--shape] [--fast] [--metric key|twist]\n"
+    "                    [--json] [--position TEXT] [--keys KEYS | NOTATION]\n"
+    "       korvex-solve --scramble [--program P] [--count N] [--seed S] [--min-distance D]\n"
+    "                    [--metric key|twist] [--json]\n"
     "       korvex-solve --stats [--json]\n"
     "\n"
-    "Plays the moves from the start position and prints the position's layers, its\n"
-    "distance to home and an optimal solution, in the notation and as keys.\n"
+    "Plays the moves from the start position (or from --position) and prints the\n"
+    "position's layers, its distance to home and a solution, in the notation and as keys.\n"
     "\n"
     "  --program vantrel    solve what the one-colour program shows: the shape and each\n"
-    "                       block's set (the default)\n"
-    "  --program vantrel-b  solve the shape, as the four-colour program needs\n"
+    "                       block's set (the default), optimally\n"
+    "  --program vantrel-b  bring every block home, as the four-colour program shows it,\n"
+    "                       with the fast solver: the moves may not be the fewest, and the\n"
+    "                       answer says the lower bound\n"
+    "  --fast               the fast solver (what vantrel-b uses)\n"
     "  --shape              solve the shape whichever the program\n"
+    "  --position TEXT      start from the page's position text: four characters a block\n"
+    "                       in the block table's order (layer 0/1, slot a..l, width 1/2,\n"
+    "                       set U/B); moves given too are played after it\n"
+    "  --scramble           draw random-state scrambles: positions drawn uniformly with\n"
+    "                       Korvex's generator, reached by a solution undone\n"
+    "  --count N            how many scrambles (1 to 10000, 1 by default)\n"
+    "  --seed S             the generator's seed (0 to 4294967295; the clock by default)\n"
+    "  --min-distance D     draw again while the distance (for vantrel-b its lower\n"
+    "                       bound) is less than D\n"
     "  --metric key         count every key press (the default)\n"
     "  --metric twist       count a pair (u,d) of layer turns, or a revolve, as one move\n"
     "  --keys KEYS          the moves as keys 1 to 5\n"
@@ -29,13 +46,19 @@ const char* const kSolveHelp =
     "  --stats              search every position and print the puzzle's figures\n"
     "  --help               print this help\n"
     "\n"
-    "Exit status: 0, or 2 for bad input (an unknown option, key or token, or a revolve\n"
-    "that the position refuses).\n";
+    "Exit status: 0, or 2 for bad input (an unknown option, key or token, a revolve that\n"
+    "the position refuses, or a position text that is not a position).\n";
 
 namespace {
 
 struct Options {
     bool shape = false;
+    bool colours = false; // every block, with the fast solver
+    bool scramble = false;
+    bool havePosition = false;
+    std::string position;
+    ScrambleRequest request{};
+    bool haveSeed = false;
     bool json = false;
     bool stats = false;
     bool help = false;
@@ -45,6 +68,26 @@ struct Options {
     std::string notation;
     bool haveNotation = false;
 };
+
+// A decimal number within first..last, digits only.
+bool ReadNumber(const std::string& text, uint32_t first, uint32_t last, uint32_t& number,
+                std::string& error) {
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > last) {
+            value = uint64_t{last} + 1;
+            break;
+        }
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (text.empty() || value < first || value > last) {
+        error = "'" + text + "' is not a number from " + std::to_string(first) + " to " +
+                std::to_string(last);
+        return false;
+    }
+    number = static_cast<uint32_t>(value);
+    return true;
+}
 
 bool ReadOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
@@ -66,12 +109,39 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
             options.stats = true;
         } else if (arg == "--shape") {
             options.shape = true;
+        } else if (arg == "--fast") {
+            options.colours = true;
+        } else if (arg == "--scramble") {
+            options.scramble = true;
+        } else if (arg == "--position") {
+            if (!value(options.position)) {
+                return false;
+            }
+            options.havePosition = true;
+        } else if (arg == "--count" || arg == "--seed" || arg == "--min-distance") {
+            uint32_t number = 0;
+            const uint32_t largest = arg == "--count" ? 10000u : arg == "--seed" ? 0xFFFFFFFFu : 1000u;
+            if (!value(word)) {
+                return false;
+            }
+            if (!ReadNumber(word, arg == "--count" ? 1u : 0u, largest, number, error)) {
+                error = "option " + arg + ": " + error;
+                return false;
+            }
+            if (arg == "--count") {
+                options.request.count = static_cast<int>(number);
+            } else if (arg == "--seed") {
+                options.request.seed = number;
+                options.haveSeed = true;
+            } else {
+                options.request.minDistance = static_cast<int>(number);
+            }
         } else if (arg == "--program") {
             if (!value(word)) {
                 return false;
             }
             if (word == "vantrel-b") {
-                options.shape = true;
+                options.colours = true;
             } else if (word != "vantrel") {
                 error = "unknown program '" + word + "' (vantrel or vantrel-b)";
                 return false;
@@ -99,9 +169,18 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
             options.haveNotation = true;
         }
     }
-    if (!options.help && !options.stats && options.haveKeys == options.haveNotation) {
-        error = options.haveKeys ? "give the moves either as --keys or in the notation, not both"
-                                 : "no moves given (--keys KEYS or NOTATION; --help tells more)";
+    if (options.haveKeys && options.haveNotation) {
+        error = "give the moves either as --keys or in the notation, not both";
+        return false;
+    }
+    if (!options.help && !options.stats && !options.scramble && !options.havePosition &&
+        !options.haveKeys && !options.haveNotation) {
+        error = "no moves given (--keys KEYS or NOTATION; --help tells more)";
+        return false;
+    }
+    if (options.scramble && (options.shape || options.havePosition || options.haveKeys ||
+                             options.haveNotation)) {
+        error = "--scramble draws positions of a program: it takes no moves, --position or --shape";
         return false;
     }
     return true;
@@ -251,13 +330,40 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         PrintStats(options.json, out);
         return 0;
     }
+    if (options.scramble) {
+        ScrambleRequest request = options.request;
+        request.colours = options.colours;
+        request.metric = options.metric;
+        if (!options.haveSeed) {
+            request.seed = static_cast<uint32_t>(std::time(nullptr));
+        }
+        const int largest = LargestScrambleDistance(request.colours, request.metric);
+        if (request.minDistance > largest) {
+            err += "korvex-solve: --min-distance " + std::to_string(request.minDistance) +
+                   ": no position is that far (at most " + std::to_string(largest) + ")\n";
+            return kSolveUsageError;
+        }
+        if (!options.json) {
+            out += "seed: " + std::to_string(request.seed) + "\n";
+        }
+        WriteScrambles(request, options.json, out);
+        return 0;
+    }
     std::vector<MoveToken> tokens;
+    SolverPosition position = HomePosition();
+    if (options.havePosition && !ReadPositionText(options.position, position, error)) {
+        err += "korvex-solve: --position: " + error + "\n";
+        return kSolveUsageError;
+    }
     const bool read = options.haveKeys ? ReadKeys(options.keys, tokens, error)
                                        : ReadNotation(options.notation, tokens, error);
-    SolverPosition position = HomePosition();
     if (!read || !PlayTokens(position, tokens, error)) {
         err += "korvex-solve: " + error + "\n";
         return kSolveUsageError;
+    }
+    if (options.colours && !options.shape) {
+        WriteColourAnswer(position, options.metric, options.json, out);
+        return 0;
     }
     const SolverTarget target = options.shape ? SolverTarget::Shape : SolverTarget::OneColour;
     const SolverAnswer answer = Solve(position, target, options.metric);

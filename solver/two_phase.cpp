@@ -693,6 +693,11 @@ FastAnswer SolveColoursFast(const SolverPosition& position, SolverMetric metric,
     return answer;
 }
 
+int LargestLowerBound(SolverMetric metric) {
+    const std::vector<uint8_t>& toHome = GetTables().toHome[MetricSlot(metric)];
+    return *std::max_element(toHome.begin(), toHome.end());
+}
+
 TwoPhaseFigures BuildTwoPhaseTables() { return GetTables().figures; }
 
 TwoPhaseReach ReachOfTwoPhaseTables() {

@@ -49,6 +49,9 @@ struct FastAnswer {
 FastAnswer SolveColoursFast(const SolverPosition& position, SolverMetric metric,
                             uint64_t nodeBudget = 0);
 
+// The largest lower bound of any position (over shape x parity).
+int LargestLowerBound(SolverMetric metric);
+
 // The tables of both metrics, built on first use (thread-safe): their size and build time.
 struct TwoPhaseFigures {
     size_t bytes = 0;

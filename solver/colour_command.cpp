@@ -1,0 +1,84 @@
+// colour_command.cpp -- the four-colour answer and the scrambles, written for korvex-solve
+#include "solver/colour_command.h"
+
+#include "solver/colour_position.h"
+#include "solver/two_phase.h"
+
+namespace {
+
+const char* MetricUnit(SolverMetric metric) {
+    return metric == SolverMetric::Key ? " keys" : " twists";
+}
+
+// A layer as twelve characters (w a wedge, < and > the halves of a kite) and the blocks on
+// its slots: wedges A..H and kites a..h by their column in the program's block table.
+void DescribeBlocks(const SolverPosition& position, std::string& out) {
+    static const char* const kNames[kSolverLayers] = {"upper layer:  ", "bottom layer: "};
+    for (int layer = 0; layer < kSolverLayers; ++layer) {
+        std::string kinds(kSolverSlots, '?');
+        std::string names(kSolverSlots, '?');
+        for (const PlacedBlock& block : position.blocks) {
+            if (block.layer != layer) {
+                continue;
+            }
+            const bool wedge = block.width == 1;
+            const char name = static_cast<char>(wedge ? 'A' + block.block : 'a' + block.block - kKindBlocks);
+            kinds[block.start] = wedge ? 'w' : '<';
+            names[block.start] = name;
+            if (!wedge) {
+                kinds[(block.start + 1) % kSolverSlots] = '>';
+                names[(block.start + 1) % kSolverSlots] = name;
+            }
+        }
+        out += kNames[layer] + kinds + "  blocks " + names + "\n";
+    }
+}
+
+} // namespace
+
+void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool json,
+                       std::string& out) {
+    const FastAnswer answer = SolveColoursFast(position, metric);
+    const bool optimal = answer.moves == answer.lowerBound;
+    if (json) {
+        out += "{\"moves\": " + std::to_string(answer.moves) +
+               (optimal ? ", \"optimal\": true, \"distance\": " + std::to_string(answer.moves)
+                        : ", \"optimal\": false, \"lower_bound\": " + std::to_string(answer.lowerBound)) +
+               ", \"solution_keys\": \"" + answer.keys + "\", \"solution\": \"" + answer.notation +
+               "\"}\n";
+        return;
+    }
+    DescribeBlocks(position, out);
+    out += "moves: " + std::to_string(answer.moves) + MetricUnit(metric) + " (every block home; " +
+           (optimal ? std::string("the fewest") :
+                      "may not be the fewest: at least " + std::to_string(answer.lowerBound)) +
+           ")\n";
+    out += "solution: " + (answer.notation.empty() ? std::string("(none needed)") : answer.notation) +
+           "\n";
+    out += "keys:     " + answer.keys + "\n";
+}
+
+void WriteScrambles(const ScrambleRequest& request, bool json, std::string& out) {
+    const std::vector<Scramble> scrambles = DrawScrambles(request);
+    if (json) {
+        out += "[";
+    }
+    for (size_t i = 0; i < scrambles.size(); ++i) {
+        const Scramble& s = scrambles[i];
+        // An exact distance is "distance"; for four colours without one, the lower bound.
+        const std::string distance = (s.exact ? "\"distance\": " : "\"lower_bound\": ") +
+                                     std::to_string(s.distance);
+        if (json) {
+            out += std::string(i ? ", " : "") + "{\"scramble\": \"" + s.notation +
+                   "\", \"scramble_keys\": \"" + s.keys + "\", \"moves\": " +
+                   std::to_string(s.moves) + ", " + distance + "}";
+            continue;
+        }
+        out += s.notation + "  keys " + s.keys + "  (" + std::to_string(s.moves) +
+               MetricUnit(request.metric) + "; " +
+               (s.exact ? "distance " : "distance at least ") + std::to_string(s.distance) + ")\n";
+    }
+    if (json) {
+        out += "]\n";
+    }
+}
