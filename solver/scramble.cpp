@@ -47,11 +47,25 @@ std::vector<Scramble> DrawScrambles(const ScrambleRequest& request) {
     while (static_cast<int>(scrambles.size()) < request.count) {
         Scramble scramble;
         std::string solution;
+        std::string turn;
         if (request.colours) {
-            const FastAnswer answer = SolveColoursFast(DrawColourPosition(), request.metric);
+            const SolverPosition drawn = DrawColourPosition();
+            const FastAnswer answer = SolveColoursFast(drawn, request.metric);
             solution = answer.keys;
             scramble.distance = answer.lowerBound;
             scramble.exact = answer.moves == answer.lowerBound;
+            // The solution may end at any of the four homes. The revolve's cut stays where it
+            // is when the puzzle is turned as a whole, so undoing the solution from the start
+            // would reach another position: start by turning both layers to that home.
+            SolverPosition end = drawn;
+            for (char key : solution) {
+                ApplyKeyMove(end, key - '1');
+            }
+            for (int quarter = 1; quarter < 4; ++quarter) {
+                if (PositionText(end) == PositionText(ColourHomePosition(quarter))) {
+                    turn = KeysOfPair(3 * quarter, -3 * quarter);
+                }
+            }
         } else {
             const DistanceTable& table = GetDistanceTable(request.metric);
             const SolverAnswer answer = SolveOneColour(table, PositionAt(DrawBelow(kPositionCount)));
@@ -62,7 +76,7 @@ std::vector<Scramble> DrawScrambles(const ScrambleRequest& request) {
         if (scramble.distance < request.minDistance) {
             continue;
         }
-        scramble.keys = InverseKeys(solution);
+        scramble.keys = SimplifiedKeys(turn + InverseKeys(solution));
         scramble.notation = NotationOfKeys(scramble.keys);
         scramble.moves = MovesOfKeys(scramble.keys, request.metric);
         scrambles.push_back(scramble);

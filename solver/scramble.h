@@ -7,7 +7,8 @@
 // generator (automation/random_numbers.h), taken without bias by rejecting the top
 // remainder, so a seed gives the same positions on every build. The scramble is the
 // inverse of a solution found single-threaded in a fixed move order and node budget: the
-// fast solver for four colours, the exact table for one colour.
+// fast solver for four colours (from the home at which it ends, reached from the start by
+// turning both layers), the exact table for one colour.
 #pragma once
 
 #include <cstdint>

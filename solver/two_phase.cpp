@@ -548,19 +548,17 @@ int ToSquare(const FastSearch& s, int shape, int parity) {
     return s.t.toSquare[MetricSlot(s.metric)][static_cast<size_t>(2 * shape + parity)];
 }
 
-// Phase 1 in the key metric, to exactly `limit` keys, ending with a key that reaches phase
-// 2's shapes and parities from outside them (a move within them is phase 2's).
-void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, KeyRule rule,
-                     bool fromSquare) {
+// Phase 1 in the key metric, to exactly `limit` keys. Phases 2 and 3 walk to one pairing
+// and then home, not by the shortest way, so phase-1 solutions that pass through their
+// shapes and parities on the way are tried too.
+void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, KeyRule rule) {
     ++s.nodes;
     const int left = ToSquare(s, shape, parity);
     if (s.OutOfBudget() || cost + left > limit) {
         return;
     }
     if (cost == limit) {
-        if (cost == 0 || !fromSquare) {
-            SolveSquare(s);
-        }
+        SolveSquare(s);
         return;
     }
     for (int key = 0; key < kKeyMoves; ++key) {
@@ -570,23 +568,21 @@ void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, 
         }
         s.phase1 += static_cast<char>('1' + key);
         ShapeSearchKeys(s, next, parity ^ (s.t.parityFlip[shape] >> key & 1), cost + 1, limit,
-                        rule.After(key), left == 0);
+                        rule.After(key));
         s.phase1.pop_back();
     }
 }
 
 // Phase 1 in the twist metric: pairs and revolves alternate.
 void ShapeSearchTwists(FastSearch& s, int shape, int parity, int cost, int limit, bool afterPair,
-                       bool afterRevolve, bool fromSquare) {
+                       bool afterRevolve) {
     ++s.nodes;
     const int left = ToSquare(s, shape, parity);
     if (s.OutOfBudget() || cost + left > limit) {
         return;
     }
     if (cost == limit) {
-        if (cost == 0 || !fromSquare) {
-            SolveSquare(s);
-        }
+        SolveSquare(s);
         return;
     }
     const size_t size = s.phase1.size();
@@ -594,7 +590,7 @@ void ShapeSearchTwists(FastSearch& s, int shape, int parity, int cost, int limit
     if (!afterRevolve && revolved >= 0) {
         s.phase1 += "3";
         ShapeSearchTwists(s, revolved, parity ^ (s.t.parityFlip[shape] >> kRevolve & 1), cost + 1,
-                          limit, false, true, left == 0);
+                          limit, false, true);
         s.phase1.resize(size);
     }
     if (afterPair) {
@@ -602,7 +598,7 @@ void ShapeSearchTwists(FastSearch& s, int shape, int parity, int cost, int limit
     }
     ForEachShapePair(s.t, shape, [&](int to, int flip, int u, int d) {
         s.phase1 += KeysOfPair(u, d);
-        ShapeSearchTwists(s, to, parity ^ flip, cost + 1, limit, true, false, left == 0);
+        ShapeSearchTwists(s, to, parity ^ flip, cost + 1, limit, true, false);
         s.phase1.resize(size);
     });
 }
@@ -681,9 +677,9 @@ FastAnswer SolveColoursFast(const SolverPosition& position, SolverMetric metric,
         }
         s.phase1.clear();
         if (metric == SolverMetric::Key) {
-            ShapeSearchKeys(s, arrangement.shape, parity, 0, limit, KeyRule{}, false);
+            ShapeSearchKeys(s, arrangement.shape, parity, 0, limit, KeyRule{});
         } else {
-            ShapeSearchTwists(s, arrangement.shape, parity, 0, limit, false, false, false);
+            ShapeSearchTwists(s, arrangement.shape, parity, 0, limit, false, false);
         }
     }
     answer.moves = s.best;

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "solver/colour_position.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
 #include "solver/solve_command.h"
 #include "solver/solver.h"
+#include "tests/solver/solver_checks.h"
 
 namespace {
 
@@ -56,7 +58,15 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"--program", "vantrel-c", "/"}, "korvex-solve: unknown program 'vantrel-c'"},
         {{"--metric", "face", "/"}, "korvex-solve: unknown metric 'face'"},
         {{"--metric"}, "korvex-solve: option --metric needs a value"},
-        {{"--fast", "/"}, "korvex-solve: unknown option '--fast'"},
+        {{"--faster", "/"}, "korvex-solve: unknown option '--faster'"},
+        {{"--position", "0a1U"}, "korvex-solve: --position: the position text has 4 characters"},
+        {{"--position", std::string(64, 'x')}, "korvex-solve: --position: block 0 'xxxx' is not"},
+        {{"--scramble", "--count", "0"}, "korvex-solve: option --count: '0' is not a number"},
+        {{"--scramble", "--seed", "4294967296"}, "korvex-solve: option --seed: '4294967296'"},
+        {{"--scramble", "--count", "2x"}, "korvex-solve: option --count: '2x' is not"},
+        {{"--scramble", "--keys", "1"}, "korvex-solve: --scramble draws positions of a program"},
+        {{"--scramble", "--program", "vantrel-b", "--min-distance", "99"},
+         "korvex-solve: --min-distance 99: no position is that far"},
         {{}, "korvex-solve: no moves given"},
         {{"--keys", "3", "/"}, "korvex-solve: give the moves either as --keys"},
     };
@@ -98,12 +108,12 @@ TEST(SolverCommand, KeysAndNotationGiveTheSameOptimalAnswer) {
                         ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << keys;
                     }
                 }
-                const bool shape = std::string(program) == "vantrel-b";
-                EXPECT_EQ(shape ? ShapeIndexOf(position)
-                                : static_cast<int>(PositionIndexOf(position)),
-                          shape ? ShapeIndexOf(HomePosition())
-                                : static_cast<int>(PositionIndexOf(HomePosition())))
-                    << program << " " << metric << " " << c.keys;
+                if (std::string(program) == "vantrel-b") {
+                    EXPECT_TRUE(IsColourHome(position)) << metric << " " << c.keys;
+                } else {
+                    EXPECT_EQ(PositionIndexOf(position), PositionIndexOf(HomePosition()))
+                        << metric << " " << c.keys;
+                }
             }
         }
     }
@@ -166,4 +176,92 @@ TEST(SolverCommand, StatsReportTheTables) {
                   : static_cast<int>(GetShapeDistances(c.metric).histogram.size()) - 1;
         EXPECT_EQ(distance, largest);
     }
+}
+
+// vantrel-b's answers bring every block home, from moves or from the page's position text,
+// and say whether they are known to be the fewest: exactly when they meet the lower bound.
+TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
+    for (const char* metric : {"key", "twist"}) {
+        const SolverMetric m = std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
+        for (const char* keys : {"2223", "13444", "4", "222555", "435222", "4355553222322234443534423"}) {
+            SolverPosition position = HomePosition();
+            for (char key : std::string(keys)) {
+                ASSERT_TRUE(ApplyKeyMove(position, key - '1'));
+            }
+            const CommandRun run =
+                RunWith({"--program", "vantrel-b", "--metric", metric, "--json", "--keys", keys});
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(RunWith({"--fast", "--metric", metric, "--json", "--keys", keys}).out, run.out);
+            EXPECT_EQ(RunWith({"--program", "vantrel-b", "--metric", metric, "--json", "--position",
+                               PositionText(position)})
+                          .out,
+                      run.out);
+            const std::string solution = JsonString(run.out, "solution_keys");
+            const int moves = JsonNumber(run.out, "moves");
+            EXPECT_EQ(JsonString(run.out, "solution"), NotationOfKeys(solution));
+            for (char key : solution) {
+                ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << solution;
+            }
+            EXPECT_TRUE(IsColourHome(position)) << keys << " " << solution;
+            const bool optimal = run.out.find("\"optimal\": true") != std::string::npos;
+            if (optimal) {
+                EXPECT_EQ(JsonNumber(run.out, "distance"), moves) << run.out;
+            } else {
+                EXPECT_LT(JsonNumber(run.out, "lower_bound"), moves) << run.out;
+                EXPECT_NE(run.out.find("\"optimal\": false"), std::string::npos) << run.out;
+            }
+            EXPECT_EQ(solver_checks::CountMoves(solution, m), moves) << solution;
+        }
+    }
+    EXPECT_EQ(RunWith({"--program", "vantrel-b", "--keys", "4"}).out,
+              "upper layer:  w<>w<>w<>w<>  blocks AaaBbbCccDdd\n"
+              "bottom layer: <>w<>w<>w<>w  blocks eeFffGggHhhE\n"
+              "moves: 1 keys (every block home; the fewest)\n"
+              "solution: (0,-1)\n"
+              "keys:     5\n");
+    EXPECT_EQ(JsonNumber(RunWith({"--shape", "--program", "vantrel-b", "--json", "--keys", "4"}).out,
+                         "distance"),
+              1);
+}
+
+// Scrambles: the same seed gives the same text, each one played from the start has the
+// distance it states, and --min-distance keeps only positions at least that far.
+TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
+    for (const char* program : {"vantrel", "vantrel-b"}) {
+        const std::vector<std::string> args = {"--scramble", "--program", program, "--count", "3",
+                                               "--seed", "9", "--metric", "key",
+                                               "--min-distance", "20", "--json"};
+        const CommandRun run = RunWith(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(RunWith(args).out, run.out);
+        EXPECT_EQ(run.out.front(), '[');
+        const bool colours = std::string(program) == "vantrel-b";
+        size_t at = 0;
+        int count = 0;
+        while ((at = run.out.find("{\"scramble\"", at)) != std::string::npos) {
+            const std::string item = run.out.substr(at, run.out.find('}', at) - at);
+            const std::string keys = JsonString(item, "scramble_keys");
+            EXPECT_EQ(JsonString(item, "scramble"), NotationOfKeys(keys));
+            SolverPosition position = HomePosition();
+            for (char key : keys) {
+                ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << keys;
+            }
+            const int distance =
+                colours ? JsonNumber(item, "lower_bound")
+                        : DistanceOf(GetDistanceTable(SolverMetric::Key), PositionIndexOf(position));
+            EXPECT_GE(distance, 20) << item;
+            if (!colours) {
+                EXPECT_EQ(JsonNumber(item, "distance"), distance) << item;
+                EXPECT_EQ(JsonNumber(item, "moves"), distance) << item;
+            }
+            ++count;
+            ++at;
+        }
+        EXPECT_EQ(count, 3) << run.out;
+        std::vector<std::string> other = args;
+        other[6] = "10";
+        EXPECT_NE(RunWith(other).out, run.out);
+    }
+    const CommandRun text = RunWith({"--scramble", "--program", "vantrel-b", "--seed", "3"});
+    EXPECT_EQ(text.out.rfind("seed: 3\n", 0), 0u) << text.out;
 }

@@ -7,8 +7,10 @@
 #include "ground/globals.h"
 #include "model/cube_block.h"
 #include "solver/block_position.h"
+#include "solver/colour_position.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
+#include "solver/two_phase.h"
 #include "tests/solver/solver_checks.h"
 #include "tests/support/korvex_test.h"
 #include "tests/support/program_state.h"
@@ -108,6 +110,24 @@ TEST_F(SolverProgramTest, SolutionsPlayedByTheProgramReachHome) {
                     EXPECT_EQ(ShapeIndexOf(reached), homeShape) << c.name << " " << answer.keys;
                 }
             }
+        }
+    }
+}
+
+// The four-colour program's positions: the fast solution, played through the program's own
+// keys, brings every block home (allowing a whole-puzzle turn) in as many moves as it says.
+TEST_F(SolverProgramTest, FourColourSolutionsPlayedByTheProgramBringEveryBlockHome) {
+    for (const RecordedCase& c : kRecorded) {
+        for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
+            Reach(c);
+            const SolverPosition start = PositionFromBlocks();
+            const FastAnswer answer = SolveColoursFast(start, metric);
+            ASSERT_TRUE(answer.solved) << c.name;
+            EXPECT_EQ(CountMoves(answer.keys, metric), answer.moves) << answer.keys;
+            EXPECT_GE(answer.moves, answer.lowerBound);
+            EXPECT_EQ(answer.moves == 0, IsColourHome(start)) << c.name;
+            ASSERT_TRUE(PlayKeysInProgram(answer.keys)) << c.name << " " << answer.keys;
+            EXPECT_TRUE(IsColourHome(PositionFromBlocks())) << c.name << " " << answer.keys;
         }
     }
 }
