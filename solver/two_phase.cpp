@@ -521,7 +521,15 @@ void SolveSquare(FastSearch& s) {
         s.t.squareOfShape[static_cast<size_t>(arrangement.shape)] < 0) {
         return; // cannot happen: the phase-1 table leads here
     }
-    FinishFromSquare(s, s.t.squareOfShape[static_cast<size_t>(arrangement.shape)], arrangement);
+    const int square = s.t.squareOfShape[static_cast<size_t>(arrangement.shape)];
+    // Phases 2 and 3 cost at least the pairing's distance: walk them only when that could
+    // still beat the best (the final key 5 may merge with phase 3's last turn).
+    const int pairing = s.t.pairingDistance[MetricSlot(s.metric)][static_cast<size_t>(
+        PairingNode(square, arrangement.wedges, arrangement.kites, s.t.partner))];
+    if (s.found && MovesOfKeys(SimplifiedKeys(s.phase1), s.metric) + pairing >= s.best) {
+        return;
+    }
+    FinishFromSquare(s, square, arrangement);
 }
 
 // The rule phase 1 keeps in the key metric: no key after its inverse, no two revolves,
