@@ -348,3 +348,23 @@ TEST(SolverColourScramble, DrawsAreUniformAndScramblesReachThem) {
         EXPECT_GE(scramble.distance, 12);
     }
 }
+
+// A seed's scrambles, recorded: the Windows and browser builds run this test too, so the
+// same seed gives the same text on Linux, under Wine and under node.
+TEST(SolverColourScramble, ASeedGivesTheRecordedScrambles) {
+    ScrambleRequest request;
+    request.seed = 2026;
+    request.count = 2;
+    const std::vector<Scramble> keys = DrawScrambles(request);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].keys, "444432253222311553225325532255532223555314355322315535");
+    EXPECT_EQ(keys[1].keys, "111444435553444314444432553144355532553444443222444353225531");
+    EXPECT_EQ(keys[0].distance, 20);
+    request.count = 1;
+    request.metric = SolverMetric::Twist;
+    const std::vector<Scramble> twists = DrawScrambles(request);
+    ASSERT_EQ(twists.size(), 1u);
+    EXPECT_EQ(twists[0].notation, "(-3,-2)/(-3,6)/(-1,-4)/(-3,-3)/(-2,1)/(-4,2)/(-2,-5)/(0,3)/"
+                                  "(0,-1)/(3,0)/(-4,1)/(-2,0)/(-4,6)/(-1,-2)/(0,-1)");
+    EXPECT_EQ(twists[0].moves, 29);
+}
