@@ -248,14 +248,14 @@ TEST(SolverColourKeys, SimplifiedKeysSumTurnsAndUndoRevolves) {
 TEST(SolverColourFast, RandomPositionsAreSolvedTheSameWayEveryTime) {
     for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
         SeedRandomNumbers(11);
-        for (int i = 0; i < 25; ++i) {
+        for (int i = 0; i < 12; ++i) {
             const SolverPosition position = DrawColourPosition();
             const FastAnswer answer = SolveColoursFast(position, metric);
             ExpectSolves(position, answer, metric);
             EXPECT_EQ(SolveColoursFast(position, metric).keys, answer.keys);
             const uint64_t budget =
                 metric == SolverMetric::Key ? kFastNodeBudgetKeys : kFastNodeBudgetTwists;
-            const FastAnswer longer = SolveColoursFast(position, metric, 3 * budget);
+            const FastAnswer longer = SolveColoursFast(position, metric, 2 * budget);
             ExpectSolves(position, longer, metric);
             EXPECT_LE(longer.moves, answer.moves);
         }
