@@ -1,7 +1,11 @@
 // colour_command.cpp -- the four-colour answer and the scrambles, written for korvex-solve
 #include "solver/colour_command.h"
 
+#include <algorithm>
+
+#include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
+#include "solver/notation.h"
 #include "solver/two_phase.h"
 
 namespace {
@@ -36,9 +40,22 @@ void DescribeBlocks(const SolverPosition& position, std::string& out) {
 
 } // namespace
 
-void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool json,
+void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool fast, bool json,
                        std::string& out) {
-    const FastAnswer answer = SolveColoursFast(position, metric);
+    FastAnswer answer;
+    if (!fast && metric == SolverMetric::Key) {
+        const OptimalColourAnswer optimal = SolveColoursOptimally(position);
+        if (optimal.found) {
+            answer.moves = answer.lowerBound = optimal.distance;
+            answer.keys = optimal.keys;
+            answer.notation = NotationOfKeys(optimal.keys);
+        } else {
+            answer = SolveColoursFast(position, metric);
+            answer.lowerBound = std::max(answer.lowerBound, optimal.distance);
+        }
+    } else {
+        answer = SolveColoursFast(position, metric);
+    }
     const bool optimal = answer.moves == answer.lowerBound;
     if (json) {
         out += "{\"moves\": " + std::to_string(answer.moves) +

@@ -7,10 +7,11 @@
 #include "solver/position.h"
 #include "solver/scramble.h"
 
-// The fast solver's answer for `position`: its layers, blocks and solution, or one JSON
-// object ({"moves": N, "optimal": false, "lower_bound": L, ...}; the optimal form with
-// "distance" when the solution is as short as the lower bound).
-void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool json,
+// The answer for `position`: its layers, blocks and solution, or one JSON object. Optimal
+// in the key metric unless `fast` ({"moves": N, "optimal": true, "distance": N, ...});
+// otherwise, or when the optimal search gives up, the fast solver's ({"moves": N,
+// "optimal": false, "lower_bound": L, ...}, or the optimal form when it meets the bound).
+void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool fast, bool json,
                        std::string& out);
 
 // The scrambles of `request`: a line each, or one JSON list.

@@ -22,10 +22,11 @@ const char* const kSolveHelp =
     "\n"
     "  --program vantrel    solve what the one-colour program shows: the shape and each\n"
     "                       block's set (the default), optimally\n"
-    "  --program vantrel-b  bring every block home, as the four-colour program shows it,\n"
-    "                       with the fast solver: the moves may not be the fewest, and the\n"
-    "                       answer says the lower bound\n"
-    "  --fast               the fast solver (what vantrel-b uses)\n"
+    "  --program vantrel-b  bring every block home, as the four-colour program shows it:\n"
+    "                       optimally in the key metric (seconds far from home; after\n"
+    "                       about 90 s the fast answer), else with the fast solver\n"
+    "  --fast               bring every block home at once: the moves may not be the\n"
+    "                       fewest, and the answer says the lower bound\n"
     "  --shape              solve the shape whichever the program\n"
     "  --position TEXT      start from the page's position text: four characters a block\n"
     "                       in the block table's order (layer 0/1, slot a..l, width 1/2,\n"
@@ -53,7 +54,8 @@ namespace {
 
 struct Options {
     bool shape = false;
-    bool colours = false; // every block, with the fast solver
+    bool colours = false; // every block
+    bool fast = false;
     bool scramble = false;
     bool havePosition = false;
     std::string position;
@@ -111,6 +113,7 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
             options.shape = true;
         } else if (arg == "--fast") {
             options.colours = true;
+            options.fast = true;
         } else if (arg == "--scramble") {
             options.scramble = true;
         } else if (arg == "--position") {
@@ -362,7 +365,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         return kSolveUsageError;
     }
     if (options.colours && !options.shape) {
-        WriteColourAnswer(position, options.metric, options.json, out);
+        WriteColourAnswer(position, options.metric, options.fast, options.json, out);
         return 0;
     }
     const SolverTarget target = options.shape ? SolverTarget::Shape : SolverTarget::OneColour;

@@ -11,6 +11,7 @@
 #include "automation/random_numbers.h"
 #include "ground/globals.h"
 #include "solver/block_position.h"
+#include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
 #include "solver/position_index.h"
 #include "solver/scramble.h"
@@ -296,6 +297,37 @@ TEST(SolverColourFast, NearHomeSolutionsAgreeWithASearchOfTheirOwn) {
         }
         EXPECT_GT(checked, 100);
     }
+}
+
+// The optimal search against the same search of the block lists, in the key metric: the
+// distance of every position up to six keys from a home, and a solution that gets there.
+TEST(SolverColourOptimal, NearHomeDistancesMatchASearchOfTheirOwn) {
+    const std::map<std::string, int> distances = SearchFromHomes(SolverMetric::Key, 6);
+    int index = 0;
+    std::vector<int> perDistance(7, 0);
+    for (const auto& [text, distance] : distances) {
+        if (index++ % 7 != 0) {
+            continue;
+        }
+        SolverPosition position{};
+        std::string error;
+        ASSERT_TRUE(ReadPositionText(text, position, error)) << error;
+        const OptimalColourAnswer answer = SolveColoursOptimally(position);
+        ASSERT_TRUE(answer.found) << text;
+        EXPECT_EQ(answer.distance, distance) << text;
+        EXPECT_EQ(static_cast<int>(answer.keys.size()), distance) << answer.keys;
+        EXPECT_TRUE(IsColourHome(AfterKeys(position, answer.keys))) << answer.keys;
+        ++perDistance[static_cast<size_t>(distance)];
+    }
+    for (int distance = 0; distance <= 6; ++distance) {
+        EXPECT_GT(perDistance[static_cast<size_t>(distance)], 0) << distance;
+    }
+    // A search cut short says how far it looked: no solution is shorter than that.
+    const SolverPosition far = AfterKeys(HomePosition(), "4355553222322234443534423");
+    const OptimalColourAnswer cut = SolveColoursOptimally(far, 10);
+    EXPECT_FALSE(cut.found);
+    EXPECT_LE(cut.distance, 25);
+    EXPECT_GE(cut.distance, DistanceOf(GetDistanceTable(SolverMetric::Key), PositionIndexOf(far)));
 }
 
 // The draws are uniform: where one wedge and one kite stand among their kind's places, the

@@ -179,7 +179,8 @@ TEST(SolverCommand, StatsReportTheTables) {
 }
 
 // vantrel-b's answers bring every block home, from moves or from the page's position text,
-// and say whether they are known to be the fewest: exactly when they meet the lower bound.
+// and say whether they are the fewest: optimal in the key metric, and otherwise exactly
+// when they meet the lower bound.
 TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
     for (const char* metric : {"key", "twist"}) {
         const SolverMetric m = std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
@@ -191,7 +192,14 @@ TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
             const CommandRun run =
                 RunWith({"--program", "vantrel-b", "--metric", metric, "--json", "--keys", keys});
             ASSERT_EQ(run.status, 0) << run.err;
-            EXPECT_EQ(RunWith({"--fast", "--metric", metric, "--json", "--keys", keys}).out, run.out);
+            const CommandRun fast = RunWith({"--fast", "--metric", metric, "--json", "--keys", keys});
+            if (m == SolverMetric::Twist) {
+                EXPECT_EQ(fast.out, run.out); // the fast solver's in both
+            } else {
+                // Optimal in the key metric; the fast solution is no shorter.
+                EXPECT_NE(run.out.find("\"optimal\": true"), std::string::npos) << run.out;
+                EXPECT_GE(JsonNumber(fast.out, "moves"), JsonNumber(run.out, "moves")) << fast.out;
+            }
             EXPECT_EQ(RunWith({"--program", "vantrel-b", "--metric", metric, "--json", "--position",
                                PositionText(position)})
                           .out,
