@@ -43,8 +43,8 @@ void DescribeBlocks(const SolverPosition& position, std::string& out) {
 void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool fast, bool json,
                        std::string& out) {
     FastAnswer answer;
-    if (!fast && metric == SolverMetric::Key) {
-        const OptimalColourAnswer optimal = SolveColoursOptimally(position);
+    if (!fast) {
+        const OptimalColourAnswer optimal = SolveColoursOptimally(position, metric);
         if (optimal.found) {
             answer.moves = answer.lowerBound = optimal.distance;
             answer.keys = optimal.keys;

@@ -1,7 +1,8 @@
-// colour_optimal.cpp -- iterative deepening on the one-colour distances, key metric
+// colour_optimal.cpp -- iterative deepening on the one-colour distances, in both metrics
 #include "solver/colour_optimal.h"
 
 #include "solver/colour_position.h"
+#include "solver/notation.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
 
@@ -59,22 +60,81 @@ bool Deepen(OptimalSearch& s, const SolverPosition& position, uint32_t index, in
     return false;
 }
 
+// The twist metric: pairs (u,d) and revolves alternate; a pair or a revolve moves the
+// one-colour twist distance by at most one too.
+bool DeepenTwists(OptimalSearch& s, const SolverPosition& position, uint32_t index, int bound,
+                  int cost, int limit, bool afterPair, bool afterRevolve) {
+    ++s.nodes;
+    if (cost + bound > limit || s.nodes > s.nodeLimit) {
+        return false;
+    }
+    if (bound == 0 && IsColourHome(position)) {
+        return true;
+    }
+    const auto nextBound = [&](uint32_t next) {
+        const int entry = s.table.EntryAt(next);
+        return entry == (bound + 2) % 3 ? bound - 1 : entry == bound % 3 ? bound : bound + 1;
+    };
+    const size_t size = s.keys.size();
+    const uint32_t revolved = ApplyKeyMoveToIndex(s.moves, index, kRevolve);
+    if (!afterRevolve && revolved != kNoPosition) {
+        SolverPosition moved = position;
+        ApplyKeyMove(moved, kRevolve);
+        s.keys += "3";
+        if (DeepenTwists(s, moved, revolved, nextBound(revolved), cost + 1, limit, false, true)) {
+            return true;
+        }
+        s.keys.resize(size);
+    }
+    if (afterPair) {
+        return false;
+    }
+    SolverPosition upper = position;
+    uint32_t upperIndex = index;
+    for (int u = 0; u < kSolverSlots; ++u) {
+        SolverPosition both = upper;
+        uint32_t bothIndex = upperIndex;
+        for (int d = 0; d < kSolverSlots; ++d) {
+            if (u != 0 || d != 0) {
+                s.keys += KeysOfPair(u, d);
+                if (DeepenTwists(s, both, bothIndex, nextBound(bothIndex), cost + 1, limit, true,
+                                 false)) {
+                    return true;
+                }
+                s.keys.resize(size);
+            }
+            ApplyKeyMove(both, 3);
+            bothIndex = ApplyKeyMoveToIndex(s.moves, bothIndex, 3);
+        }
+        ApplyKeyMove(upper, 1);
+        upperIndex = ApplyKeyMoveToIndex(s.moves, upperIndex, 1);
+    }
+    return false;
+}
+
 } // namespace
 
-OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, uint64_t nodeLimit) {
+OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, SolverMetric metric,
+                                          uint64_t nodeLimit) {
     OptimalColourAnswer answer;
     Arrangement arrangement;
     if (!ArrangementOf(position, arrangement)) {
         return answer;
     }
-    const DistanceTable& table = GetDistanceTable(SolverMetric::Key);
+    const DistanceTable& table = GetDistanceTable(metric);
+    if (nodeLimit == 0) {
+        nodeLimit = metric == SolverMetric::Key ? kOptimalNodeLimitKeys : kOptimalNodeLimitTwists;
+    }
     OptimalSearch s{table, GetMoveTables(), nodeLimit};
     const uint32_t index = PositionIndexOf(position);
     const int bound = DistanceOf(table, index);
     answer.distance = bound;
     for (int limit = bound; s.nodes <= nodeLimit; ++limit) {
         s.keys.clear();
-        if (Deepen(s, position, index, bound, 0, limit, -1, 0, false)) {
+        const bool found = metric == SolverMetric::Key
+                               ? Deepen(s, position, index, bound, 0, limit, -1, 0, false)
+                               : DeepenTwists(s, position, index, bound, 0, limit, false, false);
+        if (found) {
             answer.found = true;
             answer.distance = limit;
             answer.keys = s.keys;

@@ -1,16 +1,17 @@
-// colour_optimal.h -- optimal four-colour solutions in the key metric, by deepening search
+// colour_optimal.h -- optimal four-colour solutions in both metrics, by deepening search
 //
-// Iterative deepening over the key moves, pruned on the one-colour program's exact
-// distance (every four-colour home is one of its homes, so no solution is shorter). The
-// table holds distances modulo three; a key changes the distance by at most one, so each
-// child's exact distance follows from its parent's. That bound is weak far from home (a
-// random position can take minutes): this is the yardstick for the fast solver near home
-// and for positions of moderate depth, not yet the solver of every position.
+// Iterative deepening over the moves of the metric, pruned on the one-colour program's
+// exact distance in it (every four-colour home is one of its homes, so no solution is
+// shorter). The table holds distances modulo three; a move changes the distance by at most
+// one, so each child's exact distance follows from its parent's. That bound is weak far
+// from home: random positions take seconds in keys and are out of reach in twists, where
+// the search gives up and says how far it has ruled out.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "solver/distance_table.h"
 #include "solver/position.h"
 
 struct OptimalColourAnswer {
@@ -20,8 +21,13 @@ struct OptimalColourAnswer {
     uint64_t nodes = 0;
 };
 
-// About 90 s on the development machine; a random position took 1 to 10 s.
-constexpr uint64_t kOptimalNodeLimit = 1000000000;
+// Where the search gives up, by metric: about 90 s on the development machine in keys,
+// where a random position took 3 s (median); about 12 s in twists, where random positions
+// are out of reach (a twist node looks at up to 143 pairs).
+constexpr uint64_t kOptimalNodeLimitKeys = 1000000000;
+constexpr uint64_t kOptimalNodeLimitTwists = 200000000;
 
+// nodeLimit 0: the metric's own.
 OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position,
-                                          uint64_t nodeLimit = kOptimalNodeLimit);
+                                          SolverMetric metric = SolverMetric::Key,
+                                          uint64_t nodeLimit = 0);

@@ -299,32 +299,39 @@ TEST(SolverColourFast, NearHomeSolutionsAgreeWithASearchOfTheirOwn) {
     }
 }
 
-// The optimal search against the same search of the block lists, in the key metric: the
-// distance of every position up to six keys from a home, and a solution that gets there.
+// The optimal search against the same search of the block lists: the distance of every
+// position up to six keys or two twists from a home, and a solution that gets there.
 TEST(SolverColourOptimal, NearHomeDistancesMatchASearchOfTheirOwn) {
-    const std::map<std::string, int> distances = SearchFromHomes(SolverMetric::Key, 6);
-    int index = 0;
-    std::vector<int> perDistance(7, 0);
-    for (const auto& [text, distance] : distances) {
-        if (index++ % 7 != 0) {
-            continue;
+    const struct {
+        SolverMetric metric;
+        int depth;
+        int stride;
+    } cases[] = {{SolverMetric::Key, 6, 7}, {SolverMetric::Twist, 2, 101}};
+    for (const auto& c : cases) {
+        const std::map<std::string, int> distances = SearchFromHomes(c.metric, c.depth);
+        int index = 0;
+        std::vector<int> perDistance(static_cast<size_t>(c.depth) + 1, 0);
+        for (const auto& [text, distance] : distances) {
+            if (index++ % c.stride != 0 && distance > 0) {
+                continue;
+            }
+            SolverPosition position{};
+            std::string error;
+            ASSERT_TRUE(ReadPositionText(text, position, error)) << error;
+            const OptimalColourAnswer answer = SolveColoursOptimally(position, c.metric);
+            ASSERT_TRUE(answer.found) << text;
+            EXPECT_EQ(answer.distance, distance) << text;
+            EXPECT_EQ(CountMoves(answer.keys, c.metric), distance) << answer.keys;
+            EXPECT_TRUE(IsColourHome(AfterKeys(position, answer.keys))) << answer.keys;
+            ++perDistance[static_cast<size_t>(distance)];
         }
-        SolverPosition position{};
-        std::string error;
-        ASSERT_TRUE(ReadPositionText(text, position, error)) << error;
-        const OptimalColourAnswer answer = SolveColoursOptimally(position);
-        ASSERT_TRUE(answer.found) << text;
-        EXPECT_EQ(answer.distance, distance) << text;
-        EXPECT_EQ(static_cast<int>(answer.keys.size()), distance) << answer.keys;
-        EXPECT_TRUE(IsColourHome(AfterKeys(position, answer.keys))) << answer.keys;
-        ++perDistance[static_cast<size_t>(distance)];
-    }
-    for (int distance = 0; distance <= 6; ++distance) {
-        EXPECT_GT(perDistance[static_cast<size_t>(distance)], 0) << distance;
+        for (int distance = 0; distance <= c.depth; ++distance) {
+            EXPECT_GT(perDistance[static_cast<size_t>(distance)], 0) << distance;
+        }
     }
     // A search cut short says how far it looked: no solution is shorter than that.
     const SolverPosition far = AfterKeys(HomePosition(), "4355553222322234443534423");
-    const OptimalColourAnswer cut = SolveColoursOptimally(far, 10);
+    const OptimalColourAnswer cut = SolveColoursOptimally(far, SolverMetric::Key, 10);
     EXPECT_FALSE(cut.found);
     EXPECT_LE(cut.distance, 25);
     EXPECT_GE(cut.distance, DistanceOf(GetDistanceTable(SolverMetric::Key), PositionIndexOf(far)));

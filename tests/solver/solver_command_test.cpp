@@ -179,8 +179,8 @@ TEST(SolverCommand, StatsReportTheTables) {
 }
 
 // vantrel-b's answers bring every block home, from moves or from the page's position text,
-// and say whether they are the fewest: optimal in the key metric, and otherwise exactly
-// when they meet the lower bound.
+// and say whether they are the fewest: optimal unless the search gives up or --fast, and
+// otherwise exactly when they meet the lower bound.
 TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
     for (const char* metric : {"key", "twist"}) {
         const SolverMetric m = std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
@@ -193,13 +193,9 @@ TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
                 RunWith({"--program", "vantrel-b", "--metric", metric, "--json", "--keys", keys});
             ASSERT_EQ(run.status, 0) << run.err;
             const CommandRun fast = RunWith({"--fast", "--metric", metric, "--json", "--keys", keys});
-            if (m == SolverMetric::Twist) {
-                EXPECT_EQ(fast.out, run.out); // the fast solver's in both
-            } else {
-                // Optimal in the key metric; the fast solution is no shorter.
-                EXPECT_NE(run.out.find("\"optimal\": true"), std::string::npos) << run.out;
-                EXPECT_GE(JsonNumber(fast.out, "moves"), JsonNumber(run.out, "moves")) << fast.out;
-            }
+            // Optimal (these are near enough for the search); the fast solution no shorter.
+            EXPECT_NE(run.out.find("\"optimal\": true"), std::string::npos) << run.out;
+            EXPECT_GE(JsonNumber(fast.out, "moves"), JsonNumber(run.out, "moves")) << fast.out;
             EXPECT_EQ(RunWith({"--program", "vantrel-b", "--metric", metric, "--json", "--position",
                                PositionText(position)})
                           .out,
