@@ -132,6 +132,7 @@ function(korvex_finish_web)
                    ${KORVEX_WEB_SITE_DIR}/icon-${size}.png COPYONLY)
   endforeach()
   korvex_finish_web_solver()
+  korvex_finish_web_practice()
 endfunction()
 
 # The solver for the page's Hint and Solve: a module of its own that a worker loads on
@@ -163,6 +164,7 @@ function(korvex_finish_web_solver)
                  ${KORVEX_WEB_DIR}/solver/${file})
   endforeach()
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/practice/practice.cmake) # the practice panel
 cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs
 if(KORVEX_WEB_TESTS)
   enable_testing()

@@ -37,6 +37,8 @@ LOADS = 15
 FIRST_VISIT = ["index.html", "%s.js", "%s.wasm", "solver_panel.js", "offline.js",
                "manifest.webmanifest"]
 FIRST_VISIT_GOAL = 64 * 1024
+# Not part of the first visit: the practice panel's script and module, loaded on its opening.
+PRACTICE = ["practice.js", "korvex_practice.js", "korvex_practice.wasm"]
 
 
 def sizes(site):
@@ -65,6 +67,14 @@ def sizes(site):
             parts.append("%s %d" % (name, packed))
             total += packed
         print("  %-10s %7d bytes (%s)" % (program, total, ", ".join(parts)))
+    parts, total = [], 0
+    for name in PRACTICE:
+        with open(os.path.join(site, name), "rb") as f:
+            packed = len(gzip.compress(f.read(), 9))
+        parts.append("%s %d" % (name, packed))
+        total += packed
+    print("\nLoaded when the practice panel first opens, gzip -9\n  %d bytes (%s)"
+          % (total, ", ".join(parts)))
 
 
 def first_frame(driver, url, expression):
