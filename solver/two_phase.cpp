@@ -714,7 +714,6 @@ TwoPhaseReach ReachOfTwoPhaseTables() {
     reach.pairingsReached = std::min(reached(t.pairingDistance[0]), reached(t.pairingDistance[1]));
     reach.sectorOrdersReached = std::min(reached(t.sectorDistance[0]), reached(t.sectorDistance[1]));
     reach.shapeParitiesReached = std::min(reached(t.toHome[0]), reached(t.toHome[1]));
-    reach.partnerParity = PermutationParity(t.partner);
     const auto inQ = t.pairingDistance[0].begin() + kPairSquare * kKindOrders;
     reach.pairingsInPairSquare = static_cast<int>(
         std::count_if(inQ, inQ + kKindOrders, [](uint8_t e) { return e != kUnreached; }));

@@ -15,11 +15,11 @@
 //    kites' order relative to the wedges', 9 x 8! entries, exact).
 //  - Phase 3 brings the sectors home in Q by turns by three slots and the revolve (a table
 //    of the 8! orders of the wedges, exact), and key 5 ends at home.
-// Which parities phase 2 reaches: its revolves are even (two wedges and two kites of each
-// layer change places in pairs); a turn by one slot is odd when a block passes the first
-// slot and even otherwise, and which happens depends on the square shape alone. So the
-// parity of the sixteen blocks' order is tied to the square shape, and the table, built
-// from home, reaches exactly half of the 9 x 8! pairings: one parity in each square shape.
+// Which parities phase 2 reaches: a turn by one slot is odd when a block passes the first
+// slot and even otherwise, which depends on the square shape alone, and the revolves keep
+// the parity; so the parity of the sixteen blocks' order is tied to the square shape. The
+// table, built from home, shows it: it reaches exactly half of the 9 x 8! pairings, one
+// parity in each square shape (tests/solver checks the count).
 // Phase 1 aims at that parity. Phases 2 and 3 follow their tables; the search tries
 // longer phase-1 solutions, each finished by them, until it has spent its budget of
 // search nodes (not of time), so a position gets the same solution on every build.
@@ -39,7 +39,7 @@ constexpr uint64_t kFastNodeBudgetTwists = 3000;
 struct FastAnswer {
     bool solved = false; // false: the position is not one (blocks unnamed or overlapping)
     int moves = 0;       // in the metric asked for
-    int lowerBound = 0;  // no solution is shorter: the shape's own distance
+    int lowerBound = 0;  // no solution is shorter: the distance over shape x parity
     std::string keys;
     std::string notation;
     uint64_t nodes = 0; // search nodes visited
@@ -64,7 +64,6 @@ struct TwoPhaseReach {
     int pairingsReached = 0;        // of 9 x 8!, by phase 2's moves, in both metrics
     int pairingsInPairSquare = 0;   // of 8!, those in Q
     int sectorOrdersReached = 0;    // of 8!, by phase 3's
-    int partnerParity = 0;          // of the partners of phase 2 as a permutation
     int shapeParitiesReached = 0;   // of 2 x 19,305, by every move
     int shapeParitiesToSquares = 0; // of 2 x 19,305, that reach phase 2
 };
