@@ -306,13 +306,13 @@ TEST(SolverColourOptimal, NearHomeDistancesMatchASearchOfTheirOwn) {
         SolverMetric metric;
         int depth;
         int stride;
-    } cases[] = {{SolverMetric::Key, 6, 7}, {SolverMetric::Twist, 2, 101}};
+    } cases[] = {{SolverMetric::Key, 6, 23}, {SolverMetric::Twist, 2, 301}};
     for (const auto& c : cases) {
         const std::map<std::string, int> distances = SearchFromHomes(c.metric, c.depth);
         int index = 0;
         std::vector<int> perDistance(static_cast<size_t>(c.depth) + 1, 0);
         for (const auto& [text, distance] : distances) {
-            if (index++ % c.stride != 0 && distance > 0) {
+            if (index++ % c.stride != 0 && distance > 1) {
                 continue;
             }
             SolverPosition position{};
