@@ -2,6 +2,8 @@
 #include "solver/colour_command.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
@@ -75,8 +77,32 @@ void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool
     out += "keys:     " + answer.keys + "\n";
 }
 
-void WriteScrambles(const ScrambleRequest& request, bool json, std::string& out) {
-    const std::vector<Scramble> scrambles = DrawScrambles(request);
+void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std::string& out) {
+    std::vector<Scramble> scrambles = DrawScrambles(request);
+    if (optimal && request.colours) {
+        // Each scramble's optimal distance, one search a core: each search alone decides its
+        // answer, so the text does not depend on how many run at once.
+        std::atomic<size_t> next{0};
+        std::vector<std::thread> threads;
+        const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+        for (size_t t = 0; t < std::min(cores, scrambles.size()); ++t) {
+            threads.emplace_back([&] {
+                for (size_t i = next++; i < scrambles.size(); i = next++) {
+                    Scramble& scramble = scrambles[i];
+                    SolverPosition position = HomePosition();
+                    for (char key : scramble.keys) {
+                        ApplyKeyMove(position, key - '1');
+                    }
+                    const OptimalColourAnswer answer = SolveColoursOptimally(position, request.metric);
+                    scramble.exact = answer.found;
+                    scramble.distance = std::max(scramble.distance, answer.distance);
+                }
+            });
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    }
     if (json) {
         out += "[";
     }

@@ -14,5 +14,7 @@
 void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool fast, bool json,
                        std::string& out);
 
-// The scrambles of `request`: a line each, or one JSON list.
-void WriteScrambles(const ScrambleRequest& request, bool json, std::string& out);
+// The scrambles of `request`: a line each, or one JSON list. With `optimal`, four-colour
+// scrambles come with their optimal distance where the search finds it (and the lower bound
+// it proves where it gives up), one search a core.
+void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std::string& out);

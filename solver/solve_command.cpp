@@ -28,8 +28,9 @@ const char* const kSolveHelp =
     "                       optimally (seconds far from home in keys; where the search\n"
     "                       gives up, after about 90 s in keys or 12 s in twists, the\n"
     "                       fast answer)\n"
-    "  --fast               bring every block home at once: the moves may not be the\n"
-    "                       fewest, and the answer says the lower bound\n"
+    "  --fast               bring every block home at once (vantrel-b unless --program\n"
+    "                       vantrel): the moves may not be the fewest, and the answer\n"
+    "                       says the lower bound\n"
     "  --shape              solve the shape whichever the program\n"
     "  --position TEXT      start from the page's position text: four characters a block\n"
     "                       in the block table's order (layer 0/1, slot a..l, width 1/2,\n"
@@ -40,6 +41,9 @@ const char* const kSolveHelp =
     "  --seed S             the generator's seed (0 to 4294967295; the clock by default)\n"
     "  --min-distance D     draw again while the distance (for vantrel-b its lower\n"
     "                       bound) is less than D\n"
+    "                       vantrel-b's scrambles come with their optimal distance, a\n"
+    "                       search of seconds each on all cores (or the lower bound\n"
+    "                       where it gives up); with --fast, with the lower bound at once\n"
     "  --metric key         count every key press (the default)\n"
     "  --metric twist       count a pair (u,d) of layer turns, or a revolve, as one move\n"
     "  --keys KEYS          the moves as keys 1 to 5\n"
@@ -59,6 +63,7 @@ struct Options {
     bool shape = false;
     bool colours = false; // every block
     bool fast = false;
+    bool programGiven = false;
     bool scramble = false;
     bool havePosition = false;
     std::string position;
@@ -115,7 +120,6 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
         } else if (arg == "--shape") {
             options.shape = true;
         } else if (arg == "--fast") {
-            options.colours = true;
             options.fast = true;
         } else if (arg == "--scramble") {
             options.scramble = true;
@@ -146,6 +150,7 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
             if (!value(word)) {
                 return false;
             }
+            options.programGiven = true;
             if (word == "vantrel-b") {
                 options.colours = true;
             } else if (word != "vantrel") {
@@ -175,6 +180,8 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
             options.haveNotation = true;
         }
     }
+    // --fast alone is the four-colour program's fast answer; vantrel's is exact at once.
+    options.colours = options.colours || (options.fast && !options.programGiven);
     if (options.haveKeys && options.haveNotation) {
         error = "give the moves either as --keys or in the notation, not both";
         return false;
@@ -352,7 +359,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         if (!options.json) {
             out += "seed: " + std::to_string(request.seed) + "\n";
         }
-        WriteScrambles(request, options.json, out);
+        WriteScrambles(request, !options.fast, options.json, out);
         return 0;
     }
     std::vector<MoveToken> tokens;

@@ -232,9 +232,10 @@ TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
 // distance it states, and --min-distance keeps only positions at least that far.
 TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
     for (const char* program : {"vantrel", "vantrel-b"}) {
+        // --fast: vantrel-b's lower bounds, not its optimal distances (seconds each).
         const std::vector<std::string> args = {"--scramble", "--program", program, "--count", "3",
                                                "--seed", "9", "--metric", "key",
-                                               "--min-distance", "20", "--json"};
+                                               "--min-distance", "20", "--json", "--fast"};
         const CommandRun run = RunWith(args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(RunWith(args).out, run.out);
@@ -266,6 +267,6 @@ TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
         other[6] = "10";
         EXPECT_NE(RunWith(other).out, run.out);
     }
-    const CommandRun text = RunWith({"--scramble", "--program", "vantrel-b", "--seed", "3"});
+    const CommandRun text = RunWith({"--scramble", "--program", "vantrel-b", "--seed", "3", "--fast"});
     EXPECT_EQ(text.out.rfind("seed: 3\n", 0), 0u) << text.out;
 }
