@@ -1,110 +1,57 @@
-// notation.cpp -- the parser and printer of keys and pairs
+// notation.cpp -- korvex-solve's form of the notation: tokens and keys as strings, read and
+// written by the notation's core (solver/notation_core.h)
 #include "solver/notation.h"
 
-#include <cctype>
+#include "solver/notation_core.h"
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// The text of a bad token: from `at` to the next blank.
-std::string TokenAt(const std::string& text, size_t at) {
-    size_t end = at;
-    while (end < text.size() && !IsBlank(text[end])) {
-        ++end;
+// Moves of one token come one after another with the same start: one token again.
+bool ReadInto(const std::string& text, bool keys, std::vector<MoveToken>& tokens,
+              std::string& error) {
+    tokens.clear();
+    std::vector<ReadMove> moves(static_cast<size_t>(MostMovesOf(text.size())));
+    const MoveReading reading =
+        keys ? ReadKeyMoves(text, moves.data(), static_cast<int32_t>(moves.size()))
+             : ReadNotationMoves(text, moves.data(), static_cast<int32_t>(moves.size()));
+    if (reading.fault != ReadFault::None) {
+        std::vector<char> message(static_cast<size_t>(reading.length) + 64);
+        WriteReadFault(text, reading, message.data(), static_cast<int32_t>(message.size()));
+        error = message.data();
+        return false;
     }
-    return text.substr(at, end - at);
-}
-
-// Reads an optionally signed number of at most two digits at `at`.
-bool ReadTwelfths(const std::string& text, size_t& at, int& value) {
-    int sign = 1;
-    if (at < text.size() && (text[at] == '-' || text[at] == '+')) {
-        sign = text[at] == '-' ? -1 : 1;
-        ++at;
+    for (int32_t i = 0; i < reading.count; ++i) {
+        const ReadMove& move = moves[static_cast<size_t>(i)];
+        if (tokens.empty() || tokens.back().column != move.at + 1) {
+            tokens.push_back(MoveToken{
+                text.substr(static_cast<size_t>(move.at), static_cast<size_t>(move.length)),
+                move.at + 1, ""});
+        }
+        tokens.back().keys += static_cast<char>('0' + move.code);
     }
-    const size_t first = at;
-    value = 0;
-    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) &&
-           at - first < 2) {
-        value = value * 10 + (text[at] - '0');
-        ++at;
-    }
-    value *= sign;
-    return at > first;
+    return true;
 }
 
 } // namespace
 
-int ReducedTwelfths(int twelfths) {
-    int reduced = ((twelfths % kSolverSlots) + kSolverSlots) % kSolverSlots;
-    return reduced > kSolverSlots / 2 ? reduced - kSolverSlots : reduced;
-}
-
-std::string KeysOfPair(int u, int d) {
-    u = ReducedTwelfths(u);
-    d = ReducedTwelfths(d);
-    std::string keys;
-    keys.append(static_cast<size_t>(u < 0 ? -u : u), u < 0 ? '1' : '2');
-    keys.append(static_cast<size_t>(d < 0 ? -d : d), d < 0 ? '5' : '4');
-    return keys;
-}
-
 bool ReadKeys(const std::string& text, std::vector<MoveToken>& tokens, std::string& error) {
-    tokens.clear();
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (IsBlank(c)) {
-            continue;
-        }
-        if (c < '1' || c > '5') {
-            error = "unknown key '" + std::string(1, c) + "' at character " +
-                    std::to_string(i + 1) + " (keys are 1 to 5)";
-            return false;
-        }
-        tokens.push_back(MoveToken{std::string(1, c), static_cast<int>(i + 1), std::string(1, c)});
-    }
-    return true;
+    return ReadInto(text, true, tokens, error);
 }
 
 bool ReadNotation(const std::string& text, std::vector<MoveToken>& tokens, std::string& error) {
-    tokens.clear();
-    size_t i = 0;
-    while (i < text.size()) {
-        if (IsBlank(text[i])) {
-            ++i;
-            continue;
-        }
-        const size_t start = i;
-        if (text[i] == '/') {
-            tokens.push_back(MoveToken{"/", static_cast<int>(i + 1), "3"});
-            ++i;
-            continue;
-        }
-        int u = 0;
-        int d = 0;
-        bool good = text[i] == '(';
-        i += good ? 1 : 0;
-        good = good && ReadTwelfths(text, i, u) && i < text.size() && text[i++] == ',';
-        good = good && ReadTwelfths(text, i, d) && i < text.size() && text[i++] == ')';
-        if (!good) {
-            error = "unknown token '" + TokenAt(text, start) + "' at character " +
-                    std::to_string(start + 1) + " (tokens are (u,d) and /)";
-            return false;
-        }
-        tokens.push_back(MoveToken{text.substr(start, i - start), static_cast<int>(start + 1),
-                                   KeysOfPair(u, d)});
-    }
-    return true;
+    return ReadInto(text, false, tokens, error);
 }
 
 bool PlayTokens(SolverPosition& position, const std::vector<MoveToken>& tokens,
                 std::string& error) {
     for (const MoveToken& token : tokens) {
         for (char key : token.keys) {
+            const SolverPosition before = position;
             if (!ApplyKeyMove(position, key - '1')) {
-                error = "the revolve '" + token.text + "' at character " +
-                        std::to_string(token.column) + " is refused: a kite lies across the cut";
+                char message[160];
+                const int32_t length = WriteRefusedRevolve(token.text, token.column - 1, before,
+                                                           message, sizeof message);
+                error.assign(message, static_cast<size_t>(length));
                 return false;
             }
         }
@@ -112,32 +59,24 @@ bool PlayTokens(SolverPosition& position, const std::vector<MoveToken>& tokens,
     return true;
 }
 
-std::string NotationOfKeys(const std::string& keys) {
-    std::string notation;
-    int u = 0;
-    int d = 0;
-    auto flush = [&] {
-        u = ReducedTwelfths(u);
-        d = ReducedTwelfths(d);
-        if (u != 0 || d != 0) {
-            notation += "(" + std::to_string(u) + "," + std::to_string(d) + ")";
-        }
-        u = 0;
-        d = 0;
-    };
-    for (char key : keys) {
-        switch (key) {
-        case '1': --u; break;
-        case '2': ++u; break;
-        case '4': ++d; break;
-        case '5': --d; break;
-        case '3':
-            flush();
-            notation += "/";
-            break;
-        default: break;
-        }
+std::string KeysOfPair(int u, int d) {
+    int8_t codes[kMostPairMoves];
+    const int32_t count = CodesOfPair(u, d, codes);
+    std::string keys;
+    for (int32_t i = 0; i < count; ++i) {
+        keys += static_cast<char>('0' + codes[i]);
     }
-    flush();
-    return notation;
+    return keys;
+}
+
+std::string NotationOfKeys(const std::string& keys) {
+    std::vector<int8_t> codes;
+    for (char key : keys) {
+        codes.push_back(static_cast<int8_t>(key - '0'));
+    }
+    OpenPair open;
+    std::vector<char> text(static_cast<size_t>(NotationRoom(static_cast<int32_t>(codes.size()))));
+    const int32_t length =
+        WriteNotation(open, codes.data(), static_cast<int32_t>(codes.size()), true, text.data());
+    return std::string(text.data(), static_cast<size_t>(length));
 }

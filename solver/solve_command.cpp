@@ -381,8 +381,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
     const SolverTarget target = options.shape ? SolverTarget::Shape : SolverTarget::OneColour;
     const SolverAnswer answer = Solve(position, target, options.metric);
     if (options.json) {
-        out += "{\"distance\": " + std::to_string(answer.distance) + ", \"solution_keys\": \"" +
-               answer.keys + "\", \"solution\": \"" + answer.notation + "\"}\n";
+        out += AnswerJson(answer) + "\n";
         return 0;
     }
     DescribeLayers(position, target == SolverTarget::OneColour, out);

@@ -4,6 +4,7 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/position.cpp
   ${CMAKE_CURRENT_LIST_DIR}/position_index.cpp
   ${CMAKE_CURRENT_LIST_DIR}/distance_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notation_core.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colour_position.cpp

@@ -1,6 +1,7 @@
 // solver_command_test.cpp -- korvex-solve's answers, its figures and its refusals
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "solver/solve_command.h"
 #include "solver/solver.h"
 #include "tests/solver/solver_checks.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -40,6 +42,39 @@ int JsonNumber(const std::string& json, const std::string& name) {
     return at == std::string::npos ? -1000 : std::stoi(json.substr(at + name.size() + 4));
 }
 
+// The table of notation texts (tests/fixtures/notation_table.txt) that the page's case
+// notation (tests/web/notation_cases.py) reads too: both must agree with it, so they agree
+// with each other.
+struct NotationCase {
+    int line;
+    std::string text, codes, message, log;
+};
+
+std::vector<NotationCase> ReadNotationTable() {
+    std::vector<NotationCase> cases;
+    std::istringstream in(ReadFixture("notation_table.txt"));
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        EXPECT_EQ(fields.size(), 4u) << "notation_table.txt:" << number;
+        if (fields.size() != 4) continue;
+        for (size_t at = fields[0].find("\\t"); at != std::string::npos;
+             at = fields[0].find("\\t", at)) {
+            fields[0].replace(at, 2, "\t");
+        }
+        cases.push_back({number, fields[0], fields[1], fields[2], fields[3]});
+    }
+    return cases;
+}
+
 } // namespace
 
 TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
@@ -54,7 +89,7 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"/(2,0)", "/"}, "korvex-solve: the revolve '/' at character 8 is refused"},
         {{"(-1,0)x"}, "korvex-solve: unknown token 'x' at character 7"},
         {{"/", "(1", "0)"}, "korvex-solve: unknown token '(1' at character 3"},
-        {{"(1,0,2)"}, "korvex-solve: unknown token '(1,0,2)'"},
+        {{"(1,0,2)"}, "korvex-solve: unknown token '(1,0,' at character 1"},
         {{"--program", "vantrel-c", "/"}, "korvex-solve: unknown program 'vantrel-c'"},
         {{"--metric", "face", "/"}, "korvex-solve: unknown metric 'face'"},
         {{"--metric"}, "korvex-solve: option --metric needs a value"},
@@ -176,6 +211,54 @@ TEST(SolverCommand, StatsReportTheTables) {
                   : static_cast<int>(GetShapeDistances(c.metric).histogram.size()) - 1;
         EXPECT_EQ(distance, largest);
     }
+}
+
+// Each text: the moves read (the tokens' keys, in order), korvex-solve's refusal word for
+// word, and for a text it plays, the same answer as its keys give and the notation the
+// page's log would show.
+TEST(NotationTable, KorvexSolveReadsEveryTextAsTheTableSays) {
+    const std::vector<NotationCase> cases = ReadNotationTable();
+    ASSERT_GT(cases.size(), 30u);
+    for (const NotationCase& c : cases) {
+        SCOPED_TRACE("notation_table.txt:" + std::to_string(c.line) + " '" + c.text.substr(0, 40) +
+                     "'");
+        std::vector<MoveToken> tokens;
+        std::string error;
+        const bool read = ReadNotation(c.text, tokens, error);
+        std::string codes;
+        for (const MoveToken& token : tokens) codes += token.keys;
+        if (c.codes == "-") {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error, c.message);
+        } else {
+            EXPECT_TRUE(read) << error;
+            EXPECT_EQ(codes, c.codes);
+        }
+        const CommandRun run = RunWith({"--json", c.text});
+        if (c.message == "-") {
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, RunWith({"--json", "--keys", c.codes}).out);
+            EXPECT_EQ(NotationOfKeys(codes), c.log);
+        } else {
+            EXPECT_EQ(run.status, kSolveUsageError);
+            EXPECT_EQ(run.err, "korvex-solve: " + c.message + "\n");
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+// The one writer of the answer's JSON: the three fields korvex-solve --json prints, then a
+// caller's own in their order (the page's worker adds built_seconds).
+TEST(SolverCommand, AnswerJsonTakesFurtherFieldsInOrder) {
+    SolverAnswer answer;
+    answer.distance = 2;
+    answer.keys = "35";
+    answer.notation = "/(0,-1)";
+    EXPECT_EQ(AnswerJson(answer),
+              "{\"distance\": 2, \"solution_keys\": \"35\", \"solution\": \"/(0,-1)\"}");
+    EXPECT_EQ(AnswerJson(answer, {{"built_seconds", "-1"}, {"note", "\"x\""}}),
+              "{\"distance\": 2, \"solution_keys\": \"35\", \"solution\": \"/(0,-1)\", "
+              "\"built_seconds\": -1, \"note\": \"x\"}");
 }
 
 // vantrel-b's answers bring every block home, from moves or from the page's position text,

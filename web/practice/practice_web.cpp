@@ -20,7 +20,7 @@ std::string answerText; // the last text answer; the page copies it at once
 
 constexpr int kPairTries = 1000;
 
-// The position as web/solver_position.cpp writes it, four characters a block.
+// The position as web/solver/solver_position.cpp writes it, four characters a block.
 bool ReadPositionText(const std::string& text, SolverPosition& position) {
     if (text.size() != 4 * kSolverBlocks) {
         return false;

@@ -9,7 +9,11 @@
 'use strict';
 
 window.KorvexSolverPanel = (function () {
-  const NOTATION = { '1': '(-1,0)', '2': '(1,0)', '3': '/', '4': '(0,1)', '5': '(0,-1)' };
+  // The solver writes each move as the digit of its code (moves/move_table.h); the page's
+  // map of the moves gives its key and its step in the notation.
+  function moveOf(digit) {
+    return window.korvexMoves.filter(function (move) { return move.code === Number(digit); })[0];
+  }
 
   function attach(container, hook, programName) {
     const shape = programName === 'vantrel-b';
@@ -82,8 +86,8 @@ window.KorvexSolverPanel = (function () {
 
     function describe(answer) {
       if (answer.distance === 0) return shape ? 'The shape is home.' : 'The puzzle is home.';
-      const key = answer.solution_keys[0];
-      return (shape ? 'Shape: ' : '') + 'next move key ' + key + ' ' + NOTATION[key] + ', ' +
+      const move = moveOf(answer.solution_keys[0]);
+      return (shape ? 'Shape: ' : '') + 'next move key ' + move.key + ' ' + move.step + ', ' +
           answer.distance + (answer.distance === 1 ? ' move' : ' moves') + ' left' +
           (shape ? ' to the home shape.' : '.');
     }
@@ -108,7 +112,7 @@ window.KorvexSolverPanel = (function () {
           done();
           return;
         }
-        hook.press(keys[next++]);
+        hook.press(moveOf(keys[next++]).key);
         window.requestAnimationFrame(step);
       }
       step();

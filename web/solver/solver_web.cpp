@@ -1,7 +1,7 @@
 // solver_web.cpp -- the solver for the page's worker: a position in, an answer out as JSON
 //
-// The worker calls KorvexSolverAnswer with the text of KorvexPosition (web/
-// solver_position.cpp); the first one-colour question builds the key table, reporting
+// The worker calls KorvexSolverAnswer with the text of KorvexPosition
+// (web/solver/solver_position.cpp); the first one-colour question builds the key table, reporting
 // each level to the worker's owner, and says how long it took.
 #include <emscripten.h>
 
@@ -55,8 +55,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* KorvexSolverAnswer(const char* text,
         built = ready ? -1.0 : table.buildSeconds;
         answer = SolveOneColour(table, position);
     }
-    answerText = "{\"distance\": " + std::to_string(answer.distance) + ", \"solution_keys\": \"" +
-                 answer.keys + "\", \"solution\": \"" + answer.notation +
-                 "\", \"built_seconds\": " + std::to_string(built) + "}";
+    answerText = AnswerJson(answer, {{"built_seconds", std::to_string(built)}});
     return answerText.c_str();
 }
