@@ -12,8 +12,10 @@
 
 namespace {
 
-const char* MetricUnit(SolverMetric metric) {
-    return metric == SolverMetric::Key ? " keys" : " twists";
+// " 1 key", " 2 twists": a count in the metric, as korvex-solve writes distances.
+std::string InMetric(int count, SolverMetric metric) {
+    return " " + std::to_string(count) + (metric == SolverMetric::Key ? " key" : " twist") +
+           (count == 1 ? "" : "s");
 }
 
 // A layer as twelve characters (w a wedge, < and > the halves of a kite) and the blocks on
@@ -68,7 +70,7 @@ void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool
         return;
     }
     DescribeBlocks(position, out);
-    out += "moves: " + std::to_string(answer.moves) + MetricUnit(metric) + " (every block home; " +
+    out += "moves:" + InMetric(answer.moves, metric) + " (every block home; " +
            (optimal ? std::string("the fewest") :
                       "may not be the fewest: at least " + std::to_string(answer.lowerBound)) +
            ")\n";
@@ -117,8 +119,8 @@ void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std
                    std::to_string(s.moves) + ", " + distance + "}";
             continue;
         }
-        out += s.notation + "  keys " + s.keys + "  (" + std::to_string(s.moves) +
-               MetricUnit(request.metric) + "; " +
+        out += s.notation + "  keys " + s.keys + "  (" + InMetric(s.moves, request.metric).substr(1) +
+               "; " +
                (s.exact ? "distance " : "distance at least ") + std::to_string(s.distance) + ")\n";
     }
     if (json) {

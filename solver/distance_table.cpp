@@ -9,6 +9,7 @@
 #include "solver/distance_table.h"
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -82,10 +83,19 @@ uint64_t Search::InParallel(size_t words, Work work) {
         run();
         return total.load();
     }
+    // The calling thread takes chunks too, so the work gets done by however many threads
+    // could start: under a tight address-space limit (each thread reserves a stack and
+    // an arena) some cannot, and the search goes on with fewer, down to this one.
     std::vector<std::thread> pool;
-    for (int i = 0; i < threads_; ++i) {
-        pool.emplace_back(run);
+    try {
+        for (int i = 1; i < threads_; ++i) {
+            pool.emplace_back(run);
+        }
+    } catch (const std::system_error&) {
     }
+    // What the figures report: the fewest threads that any pass had.
+    table_.threads = std::min(table_.threads, static_cast<int>(pool.size()) + 1);
+    run();
     for (std::thread& thread : pool) {
         thread.join();
     }

@@ -19,12 +19,18 @@ struct MoveToken {
 };
 
 // Reads keys 1..5 (blanks ignored) or the notation; false with `error` naming the
-// offending token.
+// offending token (quoted as QuotedForMessage does) and the character it begins at.
 bool ReadKeys(const std::string& text, std::vector<MoveToken>& tokens, std::string& error);
 bool ReadNotation(const std::string& text, std::vector<MoveToken>& tokens, std::string& error);
 
 // Plays the tokens from `position`; false with `error` naming a revolve that is refused.
 bool PlayTokens(SolverPosition& position, const std::vector<MoveToken>& tokens, std::string& error);
+
+// `text` fit to stand between quotes in a one-line message: whole UTF-8 characters kept,
+// control characters, bytes that are no UTF-8 and the quote itself escaped (\n, \x01,
+// \', \u202E for a character that turns the direction of text), and anything after
+// `limit` characters cut, with "..." in its place.
+std::string QuotedForMessage(const std::string& text, size_t limit = 40);
 
 // The keys of the pair (u,d), upper layer first.
 std::string KeysOfPair(int u, int d);

@@ -3,6 +3,9 @@
 
 #include <cstdio>
 #include <ctime>
+#include <map>
+
+#include "app/version.h"
 
 #include "solver/colour_command.h"
 #include "solver/colour_position.h"
@@ -15,8 +18,9 @@ const char* const kSolveHelp =
     "                    [--metric key|twist] [--json] [--position TEXT]\n"
     "                    [--keys KEYS | NOTATION]\n"
     "       korvex-solve --scramble [--program P] [--count N] [--seed S]\n"
-    "                    [--min-distance D] [--metric key|twist] [--json]\n"
+    "                    [--min-distance D] [--metric key|twist] [--fast] [--json]\n"
     "       korvex-solve --stats [--json]\n"
+    "       korvex-solve --help | --version\n"
     "\n"
     "Plays the moves from the start position (or from --position) and prints the\n"
     "position's layers, its distance to home and a solution, in the notation and as\n"
@@ -36,48 +40,94 @@ const char* const kSolveHelp =
     "                       in the block table's order (layer 0/1, slot a..l, width 1/2,\n"
     "                       set U/B); moves given too are played after it\n"
     "  --scramble           draw random-state scrambles: positions drawn uniformly with\n"
-    "                       Korvex's generator, reached by a solution undone\n"
+    "                       Korvex's generator, reached by a solution undone;\n"
+    "                       vantrel-b's come with their optimal distance, a search of\n"
+    "                       seconds each on all cores (or the lower bound where it gives\n"
+    "                       up), with --fast with the lower bound at once\n"
     "  --count N            how many scrambles (1 to 10000, 1 by default)\n"
     "  --seed S             the generator's seed (0 to 4294967295; the clock by default)\n"
     "  --min-distance D     draw again while the distance (for vantrel-b its lower\n"
     "                       bound) is less than D\n"
-    "                       vantrel-b's scrambles come with their optimal distance, a\n"
-    "                       search of seconds each on all cores (or the lower bound\n"
-    "                       where it gives up); with --fast, with the lower bound at once\n"
     "  --metric key         count every key press (the default)\n"
     "  --metric twist       count a pair (u,d) of layer turns, or a revolve, as one move\n"
     "  --keys KEYS          the moves as keys 1 to 5\n"
     "  NOTATION             the moves in the notation: (u,d) for the layers' turns in\n"
     "                       twelfths, u clockwise from above, d clockwise from below,\n"
-    "                       and / for a revolve, e.g. (1,0)/(-3,2)/\n"
+    "                       and / for a revolve, e.g. (-1,0)/(0,3)/\n"
     "  --json               print one JSON object\n"
     "  --stats              search every position and print the puzzle's figures\n"
     "  --help               print this help\n"
+    "  --version            print the version\n"
     "\n"
-    "Exit status: 0, or 2 for bad input (an unknown option, key or token, a revolve that\n"
-    "the position refuses, or a position text that is not a position).\n";
+    "Each option may be given once; --stats takes no moves and no other option but\n"
+    "--json. An option's value may follow it or be joined to it: --keys=13444.\n"
+    "\n"
+    "Examples:\n"
+    "  korvex-solve --keys 13444\n"
+    "  korvex-solve --metric twist '(-1,0)/(0,3)/'\n"
+    "  korvex-solve --program vantrel-b --json --keys 2223\n"
+    "\n"
+    "Exit status: 0 on success; 1 when the answer cannot be written out or memory runs\n"
+    "out; 2 for bad input (an unknown or repeated option, options that cannot go\n"
+    "together, an unknown key or token, a revolve that the position refuses, or a\n"
+    "position text that is not a position).\n";
+
+const char* const kSolveVersion =
+    "korvex-solve (Korvex) " KORVEX_VERSION "\n"
+    "Copyright (c) 2026 the Korvex developers\n"
+    "MIT licence: you may use, copy, change and pass it on; there is no warranty.\n";
 
 namespace {
 
 struct Options {
     bool shape = false;
-    bool colours = false; // every block
-    bool fast = false;
-    bool programGiven = false;
-    bool scramble = false;
-    bool havePosition = false;
-    std::string position;
-    ScrambleRequest request{};
-    bool haveSeed = false;
     bool json = false;
     bool stats = false;
     bool help = false;
-    bool haveKeys = false;
+    bool version = false;
+    bool colours = false; // every block
+    bool fast = false;
+    bool scramble = false;
+    std::string position; // the page's position text
+    ScrambleRequest request{};
     SolverMetric metric = SolverMetric::Key;
     std::string keys;
     std::string notation;
-    bool haveNotation = false;
+    std::map<std::string, std::string> given; // the options met so far, by their long names,
+                                              // with the values they came with
 };
+
+// What an option with a value does to the options read so far; false with `error` for a
+// bad value.
+using ApplyValue = bool (*)(Options& options, const std::string& value, std::string& error);
+
+bool ApplyProgram(Options& options, const std::string& word, std::string& error) {
+    if (word != "vantrel" && word != "vantrel-b") {
+        error = "unknown program '" + QuotedForMessage(word) + "' (vantrel or vantrel-b)";
+        return false;
+    }
+    options.colours = word == "vantrel-b";
+    return true;
+}
+
+bool ApplyMetric(Options& options, const std::string& word, std::string& error) {
+    if (word != "key" && word != "twist") {
+        error = "unknown metric '" + QuotedForMessage(word) + "' (key or twist)";
+        return false;
+    }
+    options.metric = word == "key" ? SolverMetric::Key : SolverMetric::Twist;
+    return true;
+}
+
+bool ApplyKeys(Options& options, const std::string& keys, std::string&) {
+    options.keys = keys;
+    return true;
+}
+
+bool ApplyPosition(Options& options, const std::string& text, std::string&) {
+    options.position = text;
+    return true;
+}
 
 // A decimal number within first..last, digits only.
 bool ReadNumber(const std::string& text, uint32_t first, uint32_t last, uint32_t& number,
@@ -91,112 +141,188 @@ bool ReadNumber(const std::string& text, uint32_t first, uint32_t last, uint32_t
         value = value * 10 + static_cast<uint64_t>(c - '0');
     }
     if (text.empty() || value < first || value > last) {
-        error = "'" + text + "' is not a number from " + std::to_string(first) + " to " +
-                std::to_string(last);
+        error = "'" + QuotedForMessage(text) + "' is not a number from " + std::to_string(first) +
+                " to " + std::to_string(last);
         return false;
     }
     number = static_cast<uint32_t>(value);
     return true;
 }
 
-bool ReadOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
-                error = "option " + arg + " needs a value";
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        std::string word;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--stats") {
-            options.stats = true;
-        } else if (arg == "--shape") {
-            options.shape = true;
-        } else if (arg == "--fast") {
-            options.fast = true;
-        } else if (arg == "--scramble") {
-            options.scramble = true;
-        } else if (arg == "--position") {
-            if (!value(options.position)) {
-                return false;
-            }
-            options.havePosition = true;
-        } else if (arg == "--count" || arg == "--seed" || arg == "--min-distance") {
-            uint32_t number = 0;
-            const uint32_t largest = arg == "--count" ? 10000u : arg == "--seed" ? 0xFFFFFFFFu : 1000u;
-            if (!value(word)) {
-                return false;
-            }
-            if (!ReadNumber(word, arg == "--count" ? 1u : 0u, largest, number, error)) {
-                error = "option " + arg + ": " + error;
-                return false;
-            }
-            if (arg == "--count") {
-                options.request.count = static_cast<int>(number);
-            } else if (arg == "--seed") {
-                options.request.seed = number;
-                options.haveSeed = true;
-            } else {
-                options.request.minDistance = static_cast<int>(number);
-            }
-        } else if (arg == "--program") {
-            if (!value(word)) {
-                return false;
-            }
-            options.programGiven = true;
-            if (word == "vantrel-b") {
-                options.colours = true;
-            } else if (word != "vantrel") {
-                error = "unknown program '" + word + "' (vantrel or vantrel-b)";
-                return false;
-            }
-        } else if (arg == "--metric") {
-            if (!value(word)) {
-                return false;
-            }
-            if (word == "key" || word == "twist") {
-                options.metric = word == "key" ? SolverMetric::Key : SolverMetric::Twist;
-            } else {
-                error = "unknown metric '" + word + "' (key or twist)";
-                return false;
-            }
-        } else if (arg == "--keys") {
-            if (!value(options.keys)) {
-                return false;
-            }
-            options.haveKeys = true;
-        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            error = "unknown option '" + arg + "'";
-            return false;
-        } else {
-            options.notation += (options.haveNotation ? " " : "") + arg;
-            options.haveNotation = true;
-        }
-    }
-    // --fast alone is the four-colour program's fast answer; vantrel's is exact at once.
-    options.colours = options.colours || (options.fast && !options.programGiven);
-    if (options.haveKeys && options.haveNotation) {
-        error = "give the moves either as --keys or in the notation, not both";
+bool ApplyCount(Options& options, const std::string& word, std::string& error) {
+    uint32_t count = 0;
+    if (!ReadNumber(word, 1, 10000, count, error)) {
+        error = "option --count: " + error;
         return false;
     }
-    if (!options.help && !options.stats && !options.scramble && !options.havePosition &&
-        !options.haveKeys && !options.haveNotation) {
-        error = "no moves given (--keys KEYS or NOTATION; --help tells more)";
-        return false;
-    }
-    if (options.scramble && (options.shape || options.havePosition || options.haveKeys ||
-                             options.haveNotation)) {
-        error = "--scramble draws positions of a program: it takes no moves, --position or --shape";
+    options.request.count = static_cast<int>(count);
+    return true;
+}
+
+bool ApplySeed(Options& options, const std::string& word, std::string& error) {
+    if (!ReadNumber(word, 0, 0xFFFFFFFFu, options.request.seed, error)) {
+        error = "option --seed: " + error;
         return false;
     }
     return true;
+}
+
+bool ApplyMinDistance(Options& options, const std::string& word, std::string& error) {
+    uint32_t distance = 0;
+    if (!ReadNumber(word, 0, 1000, distance, error)) {
+        error = "option --min-distance: " + error;
+        return false;
+    }
+    options.request.minDistance = static_cast<int>(distance);
+    return true;
+}
+
+// An option is a switch (it sets `flag`) or takes a value (`apply` reads it).
+struct OptionRule {
+    const char* name;      // its long name, as --help writes it
+    const char* shortName; // or nullptr
+    bool Options::*flag;
+    ApplyValue apply;
+};
+
+// Bare words (the notation) count as one option of this name, which may be given in
+// several words.
+constexpr const char* kNotation = "NOTATION";
+
+// Every option of the command line. A new one goes here, and into kConflicts if it cannot
+// go with some other.
+const OptionRule kOptionRules[] = {
+    {"--help", "-h", &Options::help, nullptr},
+    {"--version", nullptr, &Options::version, nullptr},
+    {"--json", nullptr, &Options::json, nullptr},
+    {"--stats", nullptr, &Options::stats, nullptr},
+    {"--shape", nullptr, &Options::shape, nullptr},
+    {"--program", nullptr, nullptr, ApplyProgram},
+    {"--metric", nullptr, nullptr, ApplyMetric},
+    {"--keys", nullptr, nullptr, ApplyKeys},
+    {"--fast", nullptr, &Options::fast, nullptr},
+    {"--position", nullptr, nullptr, ApplyPosition},
+    {"--scramble", nullptr, &Options::scramble, nullptr},
+    {"--count", nullptr, nullptr, ApplyCount},
+    {"--seed", nullptr, nullptr, ApplySeed},
+    {"--min-distance", nullptr, nullptr, ApplyMinDistance},
+};
+
+// Options that cannot go together, and why.
+struct Conflict {
+    const char* first;
+    const char* second;
+    const char* why;
+};
+const Conflict kConflicts[] = {
+    {"--keys", kNotation, "give the moves one way"},
+    {"--stats", "--keys", "--stats takes no moves"},
+    {"--stats", kNotation, "--stats takes no moves"},
+    {"--stats", "--program", "--stats reports both programs"},
+    {"--stats", "--shape", "--stats reports the shapes and what vantrel shows"},
+    {"--stats", "--metric", "--stats reports both metrics"},
+    {"--help", "--version", "ask for one"},
+    {"--stats", "--position", "--stats takes no position"},
+    {"--stats", "--fast", "--stats reports the exact tables"},
+    {"--stats", "--scramble", "ask for one"},
+    {"--scramble", "--keys", "--scramble takes no moves"},
+    {"--scramble", kNotation, "--scramble takes no moves"},
+    {"--scramble", "--position", "--scramble draws its positions"},
+    {"--scramble", "--shape", "--scramble draws positions of a program"},
+};
+
+// Options that only a scramble takes.
+const char* const kScrambleOnly[] = {"--count", "--seed", "--min-distance"};
+
+bool Given(const Options& options, const char* name) { return options.given.count(name) != 0; }
+
+const OptionRule* FindOption(const std::string& name) {
+    for (const OptionRule& rule : kOptionRules) {
+        if (name == rule.name || (rule.shortName != nullptr && name == rule.shortName)) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+// How a conflict names an option: the notation by what was given (cut when long).
+std::string NameInMessage(const Options& options, const std::string& name) {
+    if (name != kNotation) {
+        return name;
+    }
+    return "the notation '" + QuotedForMessage(options.notation) + "'";
+}
+
+bool ReadOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.size() < 2 || arg[0] != '-') {
+            options.notation += (Given(options, kNotation) ? " " : "") + arg;
+            options.given[kNotation] = options.notation;
+            continue;
+        }
+        // --name=value is --name value.
+        const size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = arg.substr(0, equals);
+        const OptionRule* rule = FindOption(name);
+        const bool takesValue = rule != nullptr && rule->apply != nullptr;
+        if (rule == nullptr || (equals != std::string::npos && !takesValue)) {
+            error = "unknown option '" + QuotedForMessage(arg) + "' (see korvex-solve --help)";
+            return false;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (takesValue) {
+            if (i + 1 >= args.size()) {
+                error = "option " + std::string(rule->name) + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (Given(options, rule->name)) {
+            const std::string& first = options.given[rule->name];
+            error = std::string(rule->name) + " is given twice" +
+                    (takesValue ? ", as '" + QuotedForMessage(first) + "' and as '" +
+                                      QuotedForMessage(value) + "'"
+                                : std::string()) +
+                    ": give it once";
+            return false;
+        }
+        options.given[rule->name] = value;
+        if (!takesValue) {
+            options.*rule->flag = true;
+        } else if (!rule->apply(options, value, error)) {
+            return false;
+        }
+    }
+    for (const Conflict& conflict : kConflicts) {
+        if (Given(options, conflict.first) && Given(options, conflict.second)) {
+            error = NameInMessage(options, conflict.first) + " and " +
+                    NameInMessage(options, conflict.second) +
+                    " cannot go together: " + conflict.why;
+            return false;
+        }
+    }
+    for (const char* name : kScrambleOnly) {
+        if (Given(options, name) && !options.scramble) {
+            error = std::string(name) + " goes with --scramble";
+            return false;
+        }
+    }
+    if (!options.help && !options.version && !options.stats && !options.scramble &&
+        !Given(options, "--position") && !Given(options, "--keys") && !Given(options, kNotation)) {
+        error = "no moves given (--keys KEYS or NOTATION; --help tells more)";
+        return false;
+    }
+    // --fast alone is the four-colour program's fast answer; vantrel's is exact at once.
+    options.colours = options.colours || (options.fast && !Given(options, "--program"));
+    return true;
+}
+
+// Moves typed as keys where the notation was expected: digits 1 to 5 and blanks only.
+bool LooksLikeKeys(const std::string& text) {
+    return text.find_first_not_of("12345 \t") == std::string::npos;
 }
 
 // A layer as twelve characters: w a wedge, < and > the halves of a kite; and the sets as
@@ -339,6 +465,10 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         out += kSolveHelp;
         return 0;
     }
+    if (options.version) {
+        out += kSolveVersion;
+        return 0;
+    }
     if (options.stats) {
         PrintStats(options.json, out);
         return 0;
@@ -347,7 +477,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         ScrambleRequest request = options.request;
         request.colours = options.colours;
         request.metric = options.metric;
-        if (!options.haveSeed) {
+        if (!Given(options, "--seed")) {
             request.seed = static_cast<uint32_t>(std::time(nullptr));
         }
         const int largest = LargestScrambleDistance(request.colours, request.metric);
@@ -362,14 +492,20 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         WriteScrambles(request, !options.fast, options.json, out);
         return 0;
     }
-    std::vector<MoveToken> tokens;
     SolverPosition position = HomePosition();
-    if (options.havePosition && !ReadPositionText(options.position, position, error)) {
+    if (Given(options, "--position") && !ReadPositionText(options.position, position, error)) {
         err += "korvex-solve: --position: " + error + "\n";
         return kSolveUsageError;
     }
-    const bool read = options.haveKeys ? ReadKeys(options.keys, tokens, error)
-                                       : ReadNotation(options.notation, tokens, error);
+    std::vector<MoveToken> tokens;
+    const bool byKeys = Given(options, "--keys");
+    const bool read = byKeys ? ReadKeys(options.keys, tokens, error)
+                             : ReadNotation(options.notation, tokens, error);
+    if (!read && !byKeys && LooksLikeKeys(options.notation)) {
+        error = "'" + QuotedForMessage(options.notation) +
+                "' is keys, not the notation: give them as --keys '" +
+                QuotedForMessage(options.notation) + "'";
+    }
     if (!read || !PlayTokens(position, tokens, error)) {
         err += "korvex-solve: " + error + "\n";
         return kSolveUsageError;
@@ -386,7 +522,8 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
     }
     DescribeLayers(position, target == SolverTarget::OneColour, out);
     out += std::string("distance: ") + std::to_string(answer.distance) +
-           (options.metric == SolverMetric::Key ? " keys" : " twists") +
+           (options.metric == SolverMetric::Key ? " key" : " twist") +
+           (answer.distance == 1 ? "" : "s") +
            (target == SolverTarget::Shape ? " (the shape)\n" : " (what vantrel shows)\n");
     out +=
         "solution: " + (answer.notation.empty() ? std::string("(none needed)") : answer.notation) +

@@ -23,6 +23,8 @@ target_link_libraries(korvex_solver_blocks PUBLIC korvex_solver)
 add_library(korvex_solve_command STATIC ${CMAKE_CURRENT_LIST_DIR}/solve_command.cpp
             ${CMAKE_CURRENT_LIST_DIR}/colour_command.cpp)
 target_link_libraries(korvex_solve_command PUBLIC korvex_solver)
+# --version prints the release that CMakeLists.txt generates into app/version.h.
+target_include_directories(korvex_solve_command PRIVATE ${PROJECT_BINARY_DIR}/generated)
 
 if(NOT EMSCRIPTEN)
   add_executable(korvex-solve ${CMAKE_CURRENT_LIST_DIR}/korvex_solve_main.cpp)

@@ -80,7 +80,7 @@ std::vector<NotationCase> ReadNotationTable() {
 TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
     const struct {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{"--keys", "1237"}, "korvex-solve: unknown key '7' at character 4"},
         {{"--keys", "1 2 x"}, "korvex-solve: unknown key 'x' at character 5"},
@@ -99,11 +99,55 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"--scramble", "--count", "0"}, "korvex-solve: option --count: '0' is not a number"},
         {{"--scramble", "--seed", "4294967296"}, "korvex-solve: option --seed: '4294967296'"},
         {{"--scramble", "--count", "2x"}, "korvex-solve: option --count: '2x' is not"},
-        {{"--scramble", "--keys", "1"}, "korvex-solve: --scramble draws positions of a program"},
+        {{"--scramble", "--keys", "1"},
+         "korvex-solve: --scramble and --keys cannot go together: --scramble takes no moves\n"},
+        {{"--scramble", "--position", std::string(64, 'x')},
+         "korvex-solve: --scramble and --position cannot go together"},
+        {{"--count", "3", "--keys", "1"}, "korvex-solve: --count goes with --scramble\n"},
         {{"--scramble", "--program", "vantrel-b", "--min-distance", "99"},
          "korvex-solve: --min-distance 99: no position is that far"},
+        {{"-x", "/"}, "korvex-solve: unknown option '-x'"},
+        {{"--json=yes", "/"}, "korvex-solve: unknown option '--json=yes'"},
         {{}, "korvex-solve: no moves given"},
-        {{"--keys", "3", "/"}, "korvex-solve: give the moves either as --keys"},
+        {{"--json"}, "korvex-solve: no moves given"},
+        // Bare keys where the notation goes.
+        {{"13444"}, "korvex-solve: '13444' is keys, not the notation: give them as --keys '13444'"},
+        {{"1", "3"}, "korvex-solve: '1 3' is keys, not the notation: give them as --keys '1 3'"},
+        // Every option once, whatever its value.
+        {{"--json", "--json", "/"}, "korvex-solve: --json is given twice: give it once\n"},
+        {{"-h", "--help"}, "korvex-solve: --help is given twice: give it once\n"},
+        {{"--keys", "1", "--keys", "2"},
+         "korvex-solve: --keys is given twice, as '1' and as '2': give it once\n"},
+        {{"--keys=1", "--keys", "1"}, "korvex-solve: --keys is given twice, as '1' and as '1'"},
+        {{"--metric", "key", "--metric", "twist", "/"},
+         "korvex-solve: --metric is given twice, as 'key' and as 'twist'"},
+        {{"--program", "vantrel", "--program=vantrel-b", "/"},
+         "korvex-solve: --program is given twice, as 'vantrel' and as 'vantrel-b'"},
+        // Options that cannot go together, both named.
+        {{"--keys", "3", "/"},
+         "korvex-solve: --keys and the notation '/' cannot go together: give the moves one way\n"},
+        {{"--stats", "--keys", "1"},
+         "korvex-solve: --stats and --keys cannot go together: --stats takes no moves\n"},
+        {{"/", "--stats"}, "korvex-solve: --stats and the notation '/' cannot go together"},
+        {{"--stats", "--metric", "twist"}, "korvex-solve: --stats and --metric cannot go together"},
+        {{"--shape", "--stats"}, "korvex-solve: --stats and --shape cannot go together"},
+        {{"--stats", "--program", "vantrel"}, "korvex-solve: --stats and --program cannot go"},
+        {{"--version", "--help"}, "korvex-solve: --help and --version cannot go together"},
+        // Input quoted whole and safe: a UTF-8 character, control bytes and bytes that are
+        // no UTF-8 escaped, a character that turns the text's direction named; a token is
+        // named by the shortest text that cannot begin one, so a 60,000-byte one stays short.
+        {{"--keys", "12\xEF\xBC\x91"}, "korvex-solve: unknown key '\xEF\xBC\x91' at character 3"},
+        {{"--keys", "4 \xC3\xA9"
+                    "4"},
+         "korvex-solve: unknown key '\xC3\xA9' at character 3"},
+        {{"--keys", "1\x1B[2J"}, "korvex-solve: unknown key '\\x1B' at character 2"},
+        {{"--keys", "1\xFF"}, "korvex-solve: unknown key '\\xFF' at character 2"},
+        {{"\xC3\xA9(1,x)"}, "korvex-solve: unknown token '\xC3\xA9' at character 1"},
+        {{"/(0,1)\xE2\x80\xAE/"}, "korvex-solve: unknown token '\\u202E' at character 7"},
+        {{std::string(60000, '(')},
+         "korvex-solve: unknown token '((' at character 1"},
+        {{"--program", "a\nb", "/"}, "korvex-solve: unknown program 'a\\nb'"},
+        {{"--bad'\t", "/"}, "korvex-solve: unknown option '--bad\\'\\t'"},
     };
     for (const auto& c : cases) {
         const CommandRun run = RunWith(c.args);
@@ -163,10 +207,20 @@ TEST(SolverCommand, TextAnswerShowsTheLayersAndBothForms) {
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "upper layer:  <>w<>ww<>w<>  sets BBBBBBUUUUUU\n"
                        "bottom layer: <>w<>ww<>w<>  sets UUUUUUBBBBBB\n"
-                       "distance: 1 keys (what vantrel shows)\n"
+                       "distance: 1 key (what vantrel shows)\n"
                        "solution: /\n"
                        "keys:     3\n");
     EXPECT_EQ(RunWith({"--help"}).out, kSolveHelp);
+    EXPECT_EQ(RunWith({"--version"}).out, kSolveVersion);
+    // One move in the singular, in both metrics; the rest in the plural.
+    EXPECT_NE(RunWith({"--metric", "twist", "/"}).out.find("distance: 1 twist (what"),
+              std::string::npos);
+    EXPECT_NE(RunWith({"--keys", "13"}).out.find("distance: 2 keys (what"), std::string::npos);
+    EXPECT_NE(RunWith({"--shape", "--keys", "222"}).out.find("distance: 0 keys (the shape)"),
+              std::string::npos);
+    // A value joined to its option is the same as a value after it.
+    EXPECT_EQ(RunWith({"--keys=13", "--metric=twist"}).out,
+              RunWith({"--keys", "13", "--metric", "twist"}).out);
 }
 
 // The figures as JSON agree with the tables they come from, and the farthest positions
@@ -239,6 +293,11 @@ TEST(NotationTable, KorvexSolveReadsEveryTextAsTheTableSays) {
             ASSERT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(run.out, RunWith({"--json", "--keys", c.codes}).out);
             EXPECT_EQ(NotationOfKeys(codes), c.log);
+        } else if (c.text.find_first_not_of("12345 ") == std::string::npos) {
+            // Bare keys on korvex-solve's command line are pointed to --keys instead.
+            EXPECT_EQ(run.status, kSolveUsageError);
+            EXPECT_EQ(run.err, "korvex-solve: '" + c.text + "' is keys, not the notation: give "
+                               "them as --keys '" + c.text + "'\n");
         } else {
             EXPECT_EQ(run.status, kSolveUsageError);
             EXPECT_EQ(run.err, "korvex-solve: " + c.message + "\n");
@@ -259,6 +318,31 @@ TEST(SolverCommand, AnswerJsonTakesFurtherFieldsInOrder) {
     EXPECT_EQ(AnswerJson(answer, {{"built_seconds", "-1"}, {"note", "\"x\""}}),
               "{\"distance\": 2, \"solution_keys\": \"35\", \"solution\": \"/(0,-1)\", "
               "\"built_seconds\": -1, \"note\": \"x\"}");
+}
+
+// What a message may show of the input: well-formed UTF-8 as it is, every byte of a
+// malformed sequence escaped on its own, and exactly `limit` characters before a cut.
+TEST(SolverCommand, MessagesQuoteInputSafely) {
+    const struct {
+        std::string text;
+        size_t limit;
+        std::string quoted;
+    } cases[] = {
+        {"(1,0)/", 40, "(1,0)/"},
+        {"a\\b'c", 40, "a\\\\b\\'c"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", 40, "\xE2\x82\xAC\xF0\x9F\x98\x80"}, // euro, emoji
+        {"\xC0\xAF", 40, "\\xC0\\xAF"},                                       // overlong '/'
+        {"\xED\xA0\x80", 40, "\\xED\\xA0\\x80"},                              // a surrogate
+        {"\xF4\x90\x80\x80", 40, "\\xF4\\x90\\x80\\x80"},                     // past U+10FFFF
+        {"\xE2\x82", 40, "\\xE2\\x82"},                                       // cut short
+        {"\xC2\x85|\x7F|\r\n\t", 40, "\\u0085|\\x7F|\\r\\n\\t"},
+        {"\xE2\x81\xA6x\xE2\x80\xA8", 40, "\\u2066x\\u2028"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuotedForMessage(c.text, c.limit), c.quoted) << c.quoted;
+    }
 }
 
 // vantrel-b's answers bring every block home, from moves or from the page's position text,
@@ -303,7 +387,7 @@ TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
     EXPECT_EQ(RunWith({"--program", "vantrel-b", "--keys", "4"}).out,
               "upper layer:  w<>w<>w<>w<>  blocks AaaBbbCccDdd\n"
               "bottom layer: <>w<>w<>w<>w  blocks eeFffGggHhhE\n"
-              "moves: 1 keys (every block home; the fewest)\n"
+              "moves: 1 key (every block home; the fewest)\n"
               "solution: (0,-1)\n"
               "keys:     5\n");
     EXPECT_EQ(JsonNumber(RunWith({"--shape", "--program", "vantrel-b", "--json", "--keys", "4"}).out,

@@ -13,7 +13,8 @@ set(korvex_bench_reads tests)
 # The solver stands apart from the program's machinery: it reads the blocks, the move
 # table and Korvex's generator (its scrambles draw from it), nothing else of the program.
 set(korvex_solver_reads ground model solver)
-set(korvex_solver_reads_headers moves/move_table.h automation/random_numbers.h)
+# korvex-solve --version prints the version that app/version.h carries for every program.
+set(korvex_solver_reads_headers moves/move_table.h app/version.h automation/random_numbers.h)
 
 if(NOT IS_DIRECTORY "${KORVEX_SOURCE_DIR}")
   message(FATAL_ERROR "KORVEX_SOURCE_DIR is not a folder: '${KORVEX_SOURCE_DIR}'")
@@ -46,6 +47,8 @@ foreach(floor IN LISTS korvex_floors korvex_beside_the_top)
       if(target_floor STREQUAL floor)
         set(target_rank ${floor_rank})
       elseif(floor STREQUAL "bench" AND target_floor IN_LIST korvex_bench_reads)
+        set(target_rank 0)
+      elseif(floor STREQUAL "solver" AND header IN_LIST korvex_solver_reads_headers)
         set(target_rank 0)
       elseif(floor STREQUAL "solver" AND NOT target_floor IN_LIST korvex_solver_reads AND
              NOT header IN_LIST korvex_solver_reads_headers)
