@@ -11,6 +11,7 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/two_phase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scramble.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colour_optimal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pruned_search.cpp
 )
 target_include_directories(korvex_solver PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvex_solver PUBLIC Threads::Threads korvex_random_numbers)

@@ -22,8 +22,14 @@ set(KORVEX_WEB_GL_LINK_OPTIONS "SHELL:-s GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=
 
 # Small rather than fast: the first visit loads the whole program, and a frame step costs
 # little either way. Neither level changes a result: no fast-math, no contraction, and the
-# transcript test compares every printed figure with the desktop's.
-string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# transcript test compares every printed figure with the desktop's. The exception is a
+# target marked KORVEX_WEB_FAST, the solver, which the page loads only on first use and
+# whose first answer waits for its tables: -O2. emcc takes the first -O it is given, so the
+# level is chosen per target here rather than appended to the common flags.
+string(REPLACE "-O3" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+set(KORVEX_WEB_LEVEL "$<$<CONFIG:Release>:$<IF:$<BOOL:$<TARGET_PROPERTY:KORVEX_WEB_FAST>>,-O2,-Oz>>")
+add_compile_options(${KORVEX_WEB_LEVEL})
+add_link_options(${KORVEX_WEB_LEVEL})
 
 # The page's script, the programs' scripts and the page's style are shipped minified.
 # terser comes from Debian (scripts/setup web); Debian's node modules are found through
@@ -159,6 +165,7 @@ endfunction()
 # first use, so that the first visit does not carry it.
 function(korvex_finish_web_solver)
   add_executable(korvex_solver_web ${KORVEX_WEB_DIR}/solver/solver_web.cpp)
+  set_target_properties(korvex_solver korvex_solver_web PROPERTIES KORVEX_WEB_FAST ON)
   target_link_libraries(korvex_solver_web PRIVATE korvex_solver)
   set_target_properties(korvex_solver_web PROPERTIES OUTPUT_NAME korvex_solver SUFFIX ".js")
   target_link_options(korvex_solver_web PRIVATE
