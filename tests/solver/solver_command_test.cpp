@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "solver/colour_position.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
 #include "solver/solve_command.h"
@@ -67,7 +68,19 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"--program", "vantrel-c", "/"}, "korvex-solve: unknown program 'vantrel-c'"},
         {{"--metric", "face", "/"}, "korvex-solve: unknown metric 'face'"},
         {{"--metric"}, "korvex-solve: option --metric needs a value"},
-        {{"--fast", "/"}, "korvex-solve: unknown option '--fast'"},
+        {{"--faster", "/"}, "korvex-solve: unknown option '--faster'"},
+        {{"--position", "0a1U"}, "korvex-solve: --position: the position text has 4 characters"},
+        {{"--position", std::string(64, 'x')}, "korvex-solve: --position: block 0 'xxxx' is not"},
+        {{"--scramble", "--count", "0"}, "korvex-solve: option --count: '0' is not a number"},
+        {{"--scramble", "--seed", "4294967296"}, "korvex-solve: option --seed: '4294967296'"},
+        {{"--scramble", "--count", "2x"}, "korvex-solve: option --count: '2x' is not"},
+        {{"--scramble", "--keys", "1"},
+         "korvex-solve: --scramble and --keys cannot go together: --scramble takes no moves\n"},
+        {{"--scramble", "--position", std::string(64, 'x')},
+         "korvex-solve: --scramble and --position cannot go together"},
+        {{"--count", "3", "--keys", "1"}, "korvex-solve: --count goes with --scramble\n"},
+        {{"--scramble", "--program", "vantrel-b", "--min-distance", "99"},
+         "korvex-solve: --min-distance 99: no position is that far"},
         {{"-x", "/"}, "korvex-solve: unknown option '-x'"},
         {{"--json=yes", "/"}, "korvex-solve: unknown option '--json=yes'"},
         {{}, "korvex-solve: no moves given"},
@@ -144,12 +157,23 @@ TEST(SolverCommand, KeysAndNotationGiveTheSameOptimalAnswer) {
                 EXPECT_EQ(JsonString(byKeys.out, "solution"), NotationOfKeys(keys));
                 SolverPosition start = HomePosition();
                 ASSERT_TRUE(PlayKeys(c.keys, start)) << c.keys;
-                const SolverMetric m =
-                    std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
-                std::string why;
-                EXPECT_TRUE(SolutionBringsHome(start, std::string(program) == "vantrel-b", m, keys,
-                                               JsonNumber(byKeys.out, "distance"), why))
-                    << program << " " << metric << " " << c.keys << ": " << why;
+                if (std::string(program) == "vantrel-b") {
+                    // Four colours: home by name, in as many moves as the answer says.
+                    SolverPosition position = start;
+                    ASSERT_TRUE(PlayKeys(keys, position)) << keys;
+                    EXPECT_TRUE(IsColourHome(position)) << metric << " " << c.keys;
+                    if (std::string(metric) == "key") {
+                        EXPECT_EQ(static_cast<int>(keys.size()), JsonNumber(byKeys.out, "moves"))
+                            << c.keys;
+                    }
+                } else {
+                    const SolverMetric m =
+                        std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
+                    std::string why;
+                    EXPECT_TRUE(SolutionBringsHome(start, false, m, keys,
+                                                   JsonNumber(byKeys.out, "distance"), why))
+                        << program << " " << metric << " " << c.keys << ": " << why;
+                }
             }
         }
     }
@@ -265,4 +289,97 @@ TEST(SolverCommand, MessagesQuoteInputSafely) {
     for (const auto& c : cases) {
         EXPECT_EQ(QuotedForMessage(c.text, c.limit), c.quoted) << c.quoted;
     }
+}
+
+// vantrel-b's answers bring every block home, from moves or from the page's position text,
+// and say whether they are the fewest: optimal unless the search gives up or --fast, and
+// otherwise exactly when they meet the lower bound.
+TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
+    for (const char* metric : {"key", "twist"}) {
+        const SolverMetric m = std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
+        for (const char* keys : {"2223", "13444", "4", "222555", "435222", "4355553222322234443534423"}) {
+            SolverPosition position = HomePosition();
+            for (char key : std::string(keys)) {
+                ASSERT_TRUE(ApplyKeyMove(position, key - '1'));
+            }
+            const CommandRun run =
+                RunSolver({"--program", "vantrel-b", "--metric", metric, "--json", "--keys", keys});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const CommandRun fast = RunSolver({"--fast", "--metric", metric, "--json", "--keys", keys});
+            // Optimal (these are near enough for the search); the fast solution no shorter.
+            EXPECT_NE(run.out.find("\"optimal\": true"), std::string::npos) << run.out;
+            EXPECT_GE(JsonNumber(fast.out, "moves"), JsonNumber(run.out, "moves")) << fast.out;
+            EXPECT_EQ(RunSolver({"--program", "vantrel-b", "--metric", metric, "--json", "--position",
+                               PositionText(position)})
+                          .out,
+                      run.out);
+            const std::string solution = JsonString(run.out, "solution_keys");
+            const int moves = JsonNumber(run.out, "moves");
+            EXPECT_EQ(JsonString(run.out, "solution"), NotationOfKeys(solution));
+            for (char key : solution) {
+                ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << solution;
+            }
+            EXPECT_TRUE(IsColourHome(position)) << keys << " " << solution;
+            const bool optimal = run.out.find("\"optimal\": true") != std::string::npos;
+            if (optimal) {
+                EXPECT_EQ(JsonNumber(run.out, "distance"), moves) << run.out;
+            } else {
+                EXPECT_LT(JsonNumber(run.out, "lower_bound"), moves) << run.out;
+                EXPECT_NE(run.out.find("\"optimal\": false"), std::string::npos) << run.out;
+            }
+            EXPECT_EQ(solver_checks::CountMoves(solution, m), moves) << solution;
+        }
+    }
+    EXPECT_EQ(RunSolver({"--program", "vantrel-b", "--keys", "4"}).out,
+              "upper layer:  w<>w<>w<>w<>  blocks AaaBbbCccDdd\n"
+              "bottom layer: <>w<>w<>w<>w  blocks eeFffGggHhhE\n"
+              "moves: 1 key (every block home; the fewest)\n"
+              "solution: (0,-1)\n"
+              "keys:     5\n");
+    EXPECT_EQ(JsonNumber(RunSolver({"--shape", "--program", "vantrel-b", "--json", "--keys", "4"}).out,
+                         "distance"),
+              1);
+}
+
+// Scrambles: the same seed gives the same text, each one played from the start has the
+// distance it states, and --min-distance keeps only positions at least that far.
+TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
+    for (const char* program : {"vantrel", "vantrel-b"}) {
+        // --fast: vantrel-b's lower bounds, not its optimal distances (seconds each).
+        const std::vector<std::string> args = {"--scramble", "--program", program, "--count", "3",
+                                               "--seed", "9", "--metric", "key",
+                                               "--min-distance", "20", "--json", "--fast"};
+        const CommandRun run = RunSolver(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(RunSolver(args).out, run.out);
+        EXPECT_EQ(run.out.front(), '[');
+        const bool colours = std::string(program) == "vantrel-b";
+        size_t at = 0;
+        int count = 0;
+        while ((at = run.out.find("{\"scramble\"", at)) != std::string::npos) {
+            const std::string item = run.out.substr(at, run.out.find('}', at) - at);
+            const std::string keys = JsonString(item, "scramble_keys");
+            EXPECT_EQ(JsonString(item, "scramble"), NotationOfKeys(keys));
+            SolverPosition position = HomePosition();
+            for (char key : keys) {
+                ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << keys;
+            }
+            const int distance =
+                colours ? JsonNumber(item, "lower_bound")
+                        : DistanceOf(GetDistanceTable(SolverMetric::Key), PositionIndexOf(position));
+            EXPECT_GE(distance, 20) << item;
+            if (!colours) {
+                EXPECT_EQ(JsonNumber(item, "distance"), distance) << item;
+                EXPECT_EQ(JsonNumber(item, "moves"), distance) << item;
+            }
+            ++count;
+            ++at;
+        }
+        EXPECT_EQ(count, 3) << run.out;
+        std::vector<std::string> other = args;
+        other[6] = "10";
+        EXPECT_NE(RunSolver(other).out, run.out);
+    }
+    const CommandRun text = RunSolver({"--scramble", "--program", "vantrel-b", "--seed", "3", "--fast"});
+    EXPECT_EQ(text.out.rfind("seed: 3\n", 0), 0u) << text.out;
 }
