@@ -16,6 +16,7 @@ import sys
 import tempfile
 
 from korvex_tests.checks import Tally
+from korvex_tests.ports import reserved_port
 from korvex_tests.site import load_server
 
 TALLY = Tally()
@@ -72,14 +73,10 @@ def run_command(serve_path, argv, timeout=20):
     return result.returncode, result.stdout, result.stderr
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def check_command_line(serve_path, folder):
-    # One line on standard error, nothing on standard output, and the status.
+def check_command_line(serve_path, folder, port):
+    # One line on standard error, nothing on standard output, and the status. The port
+    # in use is bound here and kept; the others are given a reserved port, so that no
+    # other test's server answers in their place.
     taken = socket.socket()
     taken.bind(("127.0.0.1", 0))
     taken.listen(1)
@@ -95,7 +92,7 @@ def check_command_line(serve_path, folder):
             ([folder, "65536"], 2, "serve: port 65536 is out of range"),
             ([folder, "-1"], 2, "serve: port -1 is out of range"),
             ([folder, str(busy)], 1, "serve: port %d on 127.0.0.1 is in use" % busy),
-            ([os.path.join(folder, "nowhere"), str(free_port())], 1, "serve: "),
+            ([os.path.join(folder, "nowhere"), str(port)], 1, "serve: "),
             ([], 2, "serve: usage: serve.py FOLDER [PORT]"),
             ([folder, "1", "2"], 2, "serve: usage: serve.py FOLDER [PORT]"),
         )
@@ -108,9 +105,8 @@ def check_command_line(serve_path, folder):
         taken.close()
 
 
-def check_serving_run(serve_path, folder):
+def check_serving_run(serve_path, folder, port):
     """A good command line: prints the address, serves it, ends on Ctrl+C with status 0."""
-    port = free_port()
     proc = subprocess.Popen([sys.executable, "-B", serve_path, folder, str(port)],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
@@ -142,8 +138,9 @@ def main():
         with open(os.path.join(folder, "vantrel.wasm"), "wb") as f:
             f.write(b"\0asm\1\0\0\0")
         check_requests(serve, folder)
-        check_command_line(args.serve, folder)
-        check_serving_run(args.serve, folder)
+        with reserved_port() as port:
+            check_command_line(args.serve, folder, port)
+            check_serving_run(args.serve, folder, port)
     return TALLY.status()
 
 
