@@ -29,7 +29,7 @@ constexpr std::size_t kReserveBytes = std::size_t(1) << 30;
 // Set once, before main, from the environment.
 double LeakBytesPerSecond = 0.0;
 std::size_t StepBytes = 0;
-char *Region = nullptr;
+char* Region = nullptr;
 std::size_t PageBytes = 4096;
 
 // Written by the wrapper only (the program's one GL thread).
@@ -49,12 +49,12 @@ double readSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-std::size_t readKibSetting(const char *name) {
-    const char *text = std::getenv(name);
+std::size_t readKibSetting(const char* name) {
+    const char* text = std::getenv(name);
     if (text == nullptr || *text == '\0') {
         return 0;
     }
-    char *end = nullptr;
+    char* end = nullptr;
     const unsigned long kib = std::strtoul(text, &end, 10);
     if (*end != '\0') {
         std::fprintf(stderr, "planted_memory: %s=%s is not a number of KiB\n", name, text);
@@ -69,7 +69,7 @@ __attribute__((constructor)) void setUpPlantedMemory() {
     LeakBytesPerSecond = double(readKibSetting("KORVEX_PLANTED_LEAK_KIB_PER_S"));
     StepBytes = readKibSetting("KORVEX_PLANTED_STEP_KIB");
     PageBytes = std::size_t(sysconf(_SC_PAGESIZE));
-    void *region = mmap(nullptr, kReserveBytes, PROT_READ | PROT_WRITE,
+    void* region = mmap(nullptr, kReserveBytes, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (region == MAP_FAILED) {
         std::perror("planted_memory: mmap");
@@ -77,7 +77,7 @@ __attribute__((constructor)) void setUpPlantedMemory() {
     }
     // Huge pages would make the size grow in jumps of 2 MiB instead of page by page.
     madvise(region, kReserveBytes, MADV_NOHUGEPAGE);
-    Region = static_cast<char *>(region);
+    Region = static_cast<char*>(region);
     if (StepBytes > 0) {
         struct sigaction action {};
         action.sa_handler = askForStep;

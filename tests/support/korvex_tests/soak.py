@@ -1,35 +1,47 @@
 """The soak's verdict on a series of resident sizes: a leak, or memory that stays.
 
 A leak is a trend: the resident size rises steadily, a little with every frame or second.
-One lasting allocation is a step: the size jumps once (a heap arena, a buffer of the GL or
+A lasting allocation is a step: the size jumps once (a heap arena, a buffer of the GL or
 of the X connection) and stays flat after it. The old rule, the median of the last few
 samples minus that of the first few, counted a step in full and failed a program that
-keeps its memory flat. So the series is fitted by least squares with a line plus at most
-one step, the step placed wherever it fits best (or nowhere), and the verdict goes by the
-line's slope: a step changes the level, not the slope. The sanitizer build's allocator
-makes the level wander by about a MiB either way; that moves the fitted slope far less
-than a steady leak does over the whole window.
+keeps its memory flat. So the series is fitted by least squares with a line plus up to
+MAX_STEPS steps, each placed where it fits best, and the verdict goes by the line's slope:
+a step changes the level, not the slope.
 
-A step is allowed once and up to STEP_BOUND_KIB: a single jump of many MiB while the
-demo only repeats what it did in the warm-up is not an arena.
+The sanitizer build's allocator makes the level wander by about a MiB either way, in
+moves that last seconds; fitted as steps they would trade with the slope and hide a leak
+or make one up. So a step counts only when it is large against that wander: at least
+STEP_NOISE_FACTOR times the spread of the moves from one sample to the next (a robust
+spread, which a few real steps do not widen), and at least MIN_STEP_KIB. The release
+build's level does not wander, and its steps of half a MiB and more all count.
+
+A step may be at most STEP_BOUND_KIB: a single jump of many MiB while the demo only
+repeats what it did in the warm-up is not an arena.
 """
+
+import statistics
 
 # Half the rate of the leak that the tests plant (16 KiB a second): that one must fail,
 # and the level's wander must not reach it.
 SLOPE_BOUND_KIB_PER_S = 8.0
 STEP_BOUND_KIB = 8192
+MAX_STEPS = 3
+MIN_STEP_KIB = 256
+STEP_NOISE_FACTOR = 4.0
 MIN_SAMPLES = 10
 
 
 class Verdict:
-    """slope_kib_per_s: the fitted trend; step_kib and step_at (the index of the first
-    sample after it; None without a step); residual_kib: the root mean square of what the
-    fit leaves; leak: whether the series is judged a leak, and reasons why."""
+    """slope_kib_per_s: the fitted trend; steps: [(index of the first sample after the
+    step, KiB)] in the order of the samples; noise_kib: the spread of the moves from one
+    sample to the next, and min_step_kib the least step counted; residual_kib: the root mean square of what the fit leaves; leak:
+    whether the series is judged a leak, and reasons why."""
 
-    def __init__(self, slope, step, step_at, residual, duration):
+    def __init__(self, slope, steps, noise, min_step, residual, duration):
         self.slope_kib_per_s = slope
-        self.step_kib = step
-        self.step_at = step_at
+        self.steps = sorted(steps)
+        self.noise_kib = noise
+        self.min_step_kib = min_step
         self.residual_kib = residual
         self.duration_s = duration
         self.reasons = []
@@ -37,20 +49,23 @@ class Verdict:
             self.reasons.append("a steady rise of %.1f KiB/s (bound %.1f), %.0f KiB over the "
                                 "%.0f s" % (slope, SLOPE_BOUND_KIB_PER_S, slope * duration,
                                            duration))
-        if step > STEP_BOUND_KIB:
-            self.reasons.append("one jump of %.0f KiB (bound %d)" % (step, STEP_BOUND_KIB))
+        for _, kib in self.steps:
+            if kib > STEP_BOUND_KIB:
+                self.reasons.append("one jump of %.0f KiB (bound %d)" % (kib, STEP_BOUND_KIB))
         self.leak = bool(self.reasons)
 
+    def largest_step_kib(self):
+        return max((kib for _, kib in self.steps), default=0.0)
+
     def describe(self, times):
-        where = ("no step" if self.step_at is None else
-                 "one step of %+.0f KiB between %.0f s and %.0f s"
-                 % (self.step_kib, times[self.step_at - 1] - times[0],
-                    times[self.step_at] - times[0]))
+        steps = ", ".join("%+.0f KiB at %.0f s" % (kib, times[at] - times[0])
+                          for at, kib in self.steps) or "none"
         slope = round(self.slope_kib_per_s, 2) + 0.0  # no "-0.00" for a flat series
-        return ("trend %+.2f KiB/s (%+.0f KiB over %.0f s, bound %.1f KiB/s), %s (bound %d), "
-                "fit residual %.0f KiB" % (slope, slope * self.duration_s,
-                                           self.duration_s, SLOPE_BOUND_KIB_PER_S, where,
-                                           STEP_BOUND_KIB, self.residual_kib))
+        return ("trend %+.2f KiB/s (%+.0f KiB over %.0f s, bound %.1f KiB/s); steps: %s "
+                "(counted from %.0f KiB, bound %d); sample-to-sample spread %.0f KiB, fit "
+                "residual %.0f KiB" % (slope, slope * self.duration_s, self.duration_s,
+                                       SLOPE_BOUND_KIB_PER_S, steps, self.min_step_kib,
+                                       STEP_BOUND_KIB, self.noise_kib, self.residual_kib))
 
 
 def solve(matrix, vector):
@@ -72,12 +87,11 @@ def solve(matrix, vector):
     return x
 
 
-def fit(times, values, step_at):
-    """Least squares of values on (1, t, [i >= step_at]); returns (coefficients, sum of
-    squared residuals). step_at None fits the line alone."""
+def fit(times, values, steps):
+    """Least squares of values on (1, t, [i >= k] for k in steps); returns (coefficients,
+    sum of squared residuals)."""
     columns = [[1.0] * len(times), [t - times[0] for t in times]]
-    if step_at is not None:
-        columns.append([1.0 if i >= step_at else 0.0 for i in range(len(times))])
+    columns += [[1.0 if i >= k else 0.0 for i in range(len(times))] for k in steps]
     normal = [[sum(a * b for a, b in zip(ci, cj)) for cj in columns] for ci in columns]
     right = [sum(a * v for a, v in zip(ci, values)) for ci in columns]
     coefficients = solve(normal, right)
@@ -88,20 +102,37 @@ def fit(times, values, step_at):
     return coefficients, sum(r * r for r in residuals)
 
 
+def spread(values):
+    """The spread of the moves from one sample to the next, as a standard deviation of
+    the level: the median absolute deviation, which a few steps leave alone."""
+    moves = [b - a for a, b in zip(values, values[1:])]
+    middle = statistics.median(moves)
+    return 1.4826 * statistics.median(abs(m - middle) for m in moves) / 2 ** 0.5
+
+
 def judge(times, rss_kib):
     """The verdict on resident sizes rss_kib (KiB) sampled at times (s, rising)."""
     if len(times) != len(rss_kib) or len(times) < MIN_SAMPLES:
         raise ValueError("the soak needs at least %d samples with a time each, got %d and %d"
                          % (MIN_SAMPLES, len(rss_kib), len(times)))
     values = [float(v) for v in rss_kib]
-    best, best_squares = fit(times, values, None)
-    best_at = None
-    for step_at in range(1, len(times)):
-        coefficients, squares = fit(times, values, step_at)
-        # Only a clearly better fit counts as a step: on a straight series every place fits
-        # alike, and the line alone is the simpler account.
-        if squares < best_squares - 1e-6 * (1.0 + best_squares):
-            best, best_at, best_squares = coefficients, step_at, squares
-    step = best[2] if best_at is not None else 0.0
-    residual = (best_squares / len(values)) ** 0.5
-    return Verdict(best[1], step, best_at, residual, times[-1] - times[0])
+    noise = spread(values)
+    min_step = max(MIN_STEP_KIB, STEP_NOISE_FACTOR * noise)
+    steps = []
+    coefficients, squares = fit(times, values, steps)
+    # Steps one at a time, each where it fits best given those before, while the best one
+    # is large enough to count.
+    while len(steps) < MAX_STEPS:
+        best = None
+        for at in range(1, len(times)):
+            if at in steps:
+                continue
+            tried, tried_squares = fit(times, values, steps + [at])
+            if tried is not None and (best is None or tried_squares < best[2]):
+                best = (at, tried, tried_squares)
+        if best is None or abs(best[1][-1]) < min_step:
+            break
+        steps.append(best[0])
+        coefficients, squares = best[1], best[2]
+    return Verdict(coefficients[1], [(at, kib) for at, kib in zip(steps, coefficients[2:])],
+                   noise, min_step, (squares / len(values)) ** 0.5, times[-1] - times[0])
