@@ -571,7 +571,7 @@ def case_soak_planted_step(args):
         fail("a single planted step of %d KiB was judged a leak: %s"
              % (PLANTED_STEP_KIB, "; ".join(verdict.reasons)))
     # Without the step in the series this case would prove nothing.
-    if verdict.step_at is None or verdict.step_kib < 0.75 * PLANTED_STEP_KIB:
+    if verdict.largest_step_kib() < 0.75 * PLANTED_STEP_KIB:
         fail("the planted step of %d KiB is not in the series" % PLANTED_STEP_KIB)
     if status != 0:
         fail("exit status %d" % status)
@@ -631,8 +631,14 @@ def look_from_below(session):
     a nudge loses green, until the green caps fill nearly all of the picture and no light
     grey cap is in sight. Returns the still picture and its share of green."""
     session.keys("x")
-    wait_until("the bottom caps in sight", lambda: green_share(session.screenshot()) > 0.5,
-               interval=0)
+    # The spin goes on while a picture is taken and read, so each look lands at a chance
+    # point of the turn, and the bottom is in sight for a small part of it. On a loaded
+    # machine, reading every pixel of a picture in Python took seconds: too few looks fitted
+    # in the 30 s allowed, and a run missed the bottom in every one. A sparse grid of
+    # pixels tells a share above one half as well and is read many times as fast.
+    wait_until("the bottom caps in sight",
+               lambda: green_share(session.screenshot(), every=4) > 0.5, interval=0,
+               timeout=120)
     session.keys("x")
     time.sleep(0.2)
     share = green_share(session.screenshot())
@@ -652,10 +658,20 @@ def look_from_below(session):
     fail("could not stop the X spin looking up at the bottom layer: green share %.2f" % share)
 
 
-def green_share(picture):
-    fg = foreground(picture)
-    greens = sum(1 for p in fg if GREEN.matches(picture.pixel(*p)))
-    return greens / max(1, len(fg))
+def green_share(picture, every=1):
+    """Share of green among the foreground pixels, read on a grid of every `every`-th
+    pixel across and down."""
+    greens = others = 0
+    for y in range(0, picture.height, every):
+        for x in range(0, picture.width, every):
+            colour = picture.pixel(x, y)
+            if BACKGROUND.matches(colour):
+                continue
+            if GREEN.matches(colour):
+                greens += 1
+            else:
+                others += 1
+    return greens / max(1, greens + others)
 
 
 def case_turn_directions(args):

@@ -52,6 +52,8 @@ CASES = (
     ("asan", None, False, "the sanitizer build as shipped: the level wanders by a MiB"),
     ("asan_step", None, False, "a planted step of 4 MiB in the wandering level"),
     ("asan_leak", None, True, "a planted leak of 16 KiB/s in the wandering level"),
+    ("asan_step_quiet", None, False, "a planted step of 4 MiB where the level wanders less "
+     "and falls by a MiB twice"),
     ("release", step(4096, 2), False, "4 MiB more from the third sample on"),
     ("release", step(4096, 99), False, "4 MiB more at the last sample"),
     ("release", both(step(2048, 20), step(2048, 70)), False, "two steps of 2 MiB"),

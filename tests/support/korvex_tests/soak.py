@@ -5,8 +5,8 @@ A lasting allocation is a step: the size jumps once (a heap arena, a buffer of t
 of the X connection) and stays flat after it. The old rule, the median of the last few
 samples minus that of the first few, counted a step in full and failed a program that
 keeps its memory flat. So the series is fitted by least squares with a line plus up to
-MAX_STEPS steps, each placed where it fits best, and the verdict goes by the line's slope:
-a step changes the level, not the slope.
+MAX_STEPS steps up, each placed where it fits best, and the verdict goes by the line's
+slope: a step changes the level, not the slope.
 
 The sanitizer build's allocator makes the level wander by about a MiB either way, in
 moves that last seconds; fitted as steps they would trade with the slope and hide a leak
@@ -120,17 +120,21 @@ def judge(times, rss_kib):
     min_step = max(MIN_STEP_KIB, STEP_NOISE_FACTOR * noise)
     steps = []
     coefficients, squares = fit(times, values, steps)
-    # Steps one at a time, each where it fits best given those before, while the best one
-    # is large enough to count.
+    # Steps one at a time, each where it fits best given those before, while one large
+    # enough to count is left. Only rises: an allocation that stays raises the level. A
+    # fall fitted as a step would let a line rise through a flat series that wanders
+    # down now and then, and so make up a leak; memory given back only lowers the slope.
     while len(steps) < MAX_STEPS:
         best = None
         for at in range(1, len(times)):
             if at in steps:
                 continue
             tried, tried_squares = fit(times, values, steps + [at])
-            if tried is not None and (best is None or tried_squares < best[2]):
+            if tried is None or tried[-1] < min_step:
+                continue
+            if best is None or tried_squares < best[2]:
                 best = (at, tried, tried_squares)
-        if best is None or abs(best[1][-1]) < min_step:
+        if best is None:
             break
         steps.append(best[0])
         coefficients, squares = best[1], best[2]
