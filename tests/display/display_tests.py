@@ -469,9 +469,9 @@ def case_huge_window(args):
 SOAK_WARM_UP, SOAK_RUN, SOAK_INTERVAL = 20.0, 100.0, 1.0
 # A progress line comes every 60 demo frames; none for this long means frames stopped.
 SOAK_STALL = 5.0
-# What the soak's own tests plant (tests/display/planted_memory.cpp): a leak at twice
-# the bound on the trend, and one step of 4 MiB, taken half-way through the samples.
-PLANTED_LEAK_KIB_PER_S = 16
+# What the soak's own tests plant (tests/display/planted_memory.cpp): one step of 4 MiB,
+# taken half-way through the samples, and a leak of --planted-leak KiB a second (the
+# build's choice: twice the bound on the trend where the level stays flat).
 PLANTED_STEP_KIB = 4096
 
 
@@ -551,12 +551,12 @@ def planted(args, **settings):
 
 
 def case_soak_planted_leak(args):
-    """The soak fails a leak: the program with a planted leak of 16 KiB a second, taken a
-    little every frame, is judged a leak."""
+    """The soak fails a leak: the program with a planted leak (16 KiB a second in the
+    release build), taken a little every frame, is judged a leak."""
     verdict, status = run_soak(args, planted(args, KORVEX_PLANTED_LEAK_KIB_PER_S=
-                                              PLANTED_LEAK_KIB_PER_S))
+                                              args.planted_leak))
     if not verdict.leak:
-        fail("a planted leak of %d KiB/s was not judged a leak" % PLANTED_LEAK_KIB_PER_S)
+        fail("a planted leak of %d KiB/s was not judged a leak" % args.planted_leak)
     print("judged a leak, as planted: %s" % "; ".join(verdict.reasons))
     if status != 0:
         fail("exit status %d" % status)
@@ -715,6 +715,8 @@ def main():
     parser.add_argument("--xwindow-helper", default="")
     parser.add_argument("--planted-memory", default="",
                         help="the preload library of the soak's own tests")
+    parser.add_argument("--planted-leak", type=int, default=16,
+                        help="KiB a second that the planted leak takes")
     parser.add_argument("--fixtures", required=True, help="the tests/fixtures folder")
     args = parser.parse_args()
     try:

@@ -13,7 +13,9 @@ moves that last seconds; fitted as steps they would trade with the slope and hid
 or make one up. So a step counts only when it is large against that wander: at least
 STEP_NOISE_FACTOR times the spread of the moves from one sample to the next (a robust
 spread, which a few real steps do not widen), and at least MIN_STEP_KIB. The release
-build's level does not wander, and its steps of half a MiB and more all count.
+build's level does not wander, and its steps of half a MiB and more all count. Even so
+the sanitizer build's level drifts, by up to 15 KiB/s over 100 s: there the soak catches
+leaks of some 25 KiB/s and more for sure, in the release build of half that.
 
 A step may be at most STEP_BOUND_KIB: a single jump of many MiB while the demo only
 repeats what it did in the warm-up is not an arena.
@@ -21,8 +23,8 @@ repeats what it did in the warm-up is not an arena.
 
 import statistics
 
-# Half the rate of the leak that the tests plant (16 KiB a second): that one must fail,
-# and the level's wander must not reach it.
+# Half the rate of the leak that the tests plant in the release build (16 KiB a second):
+# that one must fail, and a flat level's noise must not reach it.
 SLOPE_BOUND_KIB_PER_S = 8.0
 STEP_BOUND_KIB = 8192
 MAX_STEPS = 3
