@@ -17,7 +17,7 @@ import sys
 import time
 
 from korvex_tests import checks
-from korvex_tests.display import DisplayTestError, Session, fail, wait_until
+from korvex_tests.display import STEP_TIMEOUT, DisplayTestError, Session, fail, wait_until
 from korvex_tests.facts import BACKGROUND, Colour, DATE_STAMP, GREEN, LIGHT_GREY, classify, read_fixture
 from korvex_tests.soak import judge as judge_soak
 
@@ -625,6 +625,33 @@ def measure_turns(session, turns, centre, what):
     return measured
 
 
+# The spin advances by frames, not by seconds: under the sanitizers on a loaded machine a
+# half turn of the camera can take far longer than any fixed wait. So a wait on the spin
+# fails only when the picture stops changing (the program is stuck or the spin is off), or
+# after SPIN_LIMIT seconds in all, well within the test's own time-out.
+SPIN_LIMIT = 150.0
+
+
+def wait_while_moving(what, session, condition):
+    """Polls screenshots until condition(picture) holds while each one differs from the one
+    before; fails when the picture stands still for STEP_TIMEOUT seconds, or after
+    SPIN_LIMIT seconds."""
+    start = time.monotonic()
+    last = session.screenshot()
+    last_change = start
+    while not condition(last):
+        now = time.monotonic()
+        if now - last_change >= STEP_TIMEOUT:
+            fail("the picture stood still for %.0f s waiting for %s" % (STEP_TIMEOUT, what))
+        if now - start >= SPIN_LIMIT:
+            fail("timed out after %.0f s waiting for %s" % (SPIN_LIMIT, what))
+        picture = session.screenshot()
+        if picture.differing_pixels(last) > 0:
+            last_change = time.monotonic()
+        last = picture
+    return last
+
+
 def look_from_below(session):
     """Spins the camera about X until it looks up at the bottom layer: a coarse spin until
     green caps are in sight, then short nudges of the spin (x twice), reversing it (X) when
@@ -632,13 +659,11 @@ def look_from_below(session):
     grey cap is in sight. Returns the still picture and its share of green."""
     session.keys("x")
     # The spin goes on while a picture is taken and read, so each look lands at a chance
-    # point of the turn, and the bottom is in sight for a small part of it. On a loaded
-    # machine, reading every pixel of a picture in Python took seconds: too few looks fitted
-    # in the 30 s allowed, and a run missed the bottom in every one. A sparse grid of
-    # pixels tells a share above one half as well and is read many times as fast.
-    wait_until("the bottom caps in sight",
-               lambda: green_share(session.screenshot(), every=4) > 0.5, interval=0,
-               timeout=120)
+    # point of the turn, and the bottom is in sight for a small part of it. Reading every
+    # pixel in Python took seconds on a loaded machine, so few looks were made; a sparse
+    # grid of pixels tells a share above one half as well and is read many times as fast.
+    wait_while_moving("the bottom caps in sight", session,
+                      lambda picture: green_share(picture, every=4) > 0.5)
     session.keys("x")
     time.sleep(0.2)
     share = green_share(session.screenshot())
