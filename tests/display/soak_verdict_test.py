@@ -49,6 +49,8 @@ CASES = (
     ("release", None, False, "the release build as shipped: one step of 444 KiB"),
     ("release_step", None, False, "a planted step of 4 MiB beside steps of the program's own"),
     ("release_leak", None, True, "a planted leak of 16 KiB/s, taken every frame"),
+    ("release_fall", None, False, "a step up, and later half a MiB given back"),
+    ("release_leak_fall", None, True, "a planted leak beside a step up and a fall"),
     ("asan", None, False, "the sanitizer build as shipped: the level wanders by a MiB"),
     ("asan_step", None, False, "a planted step of 4 MiB in the wandering level"),
     ("asan_leak", None, True, "a planted leak of 16 KiB/s in the wandering level"),

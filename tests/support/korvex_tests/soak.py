@@ -5,7 +5,7 @@ A lasting allocation is a step: the size jumps once (a heap arena, a buffer of t
 of the X connection) and stays flat after it. The old rule, the median of the last few
 samples minus that of the first few, counted a step in full and failed a program that
 keeps its memory flat. So the series is fitted by least squares with a line plus up to
-MAX_STEPS steps up, each placed where it fits best, and the verdict goes by the line's
+MAX_STEPS steps, each placed where it fits best, and the verdict goes by the line's
 slope: a step changes the level, not the slope.
 
 The sanitizer build's allocator makes the level wander by about a MiB either way, in
@@ -30,6 +30,7 @@ STEP_BOUND_KIB = 8192
 MAX_STEPS = 3
 MIN_STEP_KIB = 256
 STEP_NOISE_FACTOR = 4.0
+FALLS_NOISE_KIB = 64  # below this spread a fall counts as a step too
 MIN_SAMPLES = 10
 
 
@@ -123,16 +124,19 @@ def judge(times, rss_kib):
     steps = []
     coefficients, squares = fit(times, values, steps)
     # Steps one at a time, each where it fits best given those before, while one large
-    # enough to count is left. Only rises: an allocation that stays raises the level. A
-    # fall fitted as a step would let a line rise through a flat series that wanders
-    # down now and then, and so make up a leak; memory given back only lowers the slope.
+    # enough to count is left. Where the level holds still between such events (the
+    # release build), memory given back is a step too: left to the line, a fall would
+    # hide part of a leak. Where the level wanders, only rises count: a fall there is the
+    # wander's, and fitted as a step it would let the line climb through a flat series
+    # and make up a leak.
+    falls = noise < FALLS_NOISE_KIB
     while len(steps) < MAX_STEPS:
         best = None
         for at in range(1, len(times)):
             if at in steps:
                 continue
             tried, tried_squares = fit(times, values, steps + [at])
-            if tried is None or tried[-1] < min_step:
+            if tried is None or tried[-1] < min_step and not (falls and -tried[-1] >= min_step):
                 continue
             if best is None or tried_squares < best[2]:
                 best = (at, tried, tried_squares)
