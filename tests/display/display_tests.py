@@ -19,6 +19,7 @@ import time
 from korvex_tests import checks
 from korvex_tests.display import STEP_TIMEOUT, DisplayTestError, Session, fail, wait_until
 from korvex_tests.facts import BACKGROUND, Colour, DATE_STAMP, GREEN, LIGHT_GREY, classify, read_fixture
+from korvex_tests.soak import SANITIZER_SLOPE_BOUND_KIB_PER_S, SLOPE_BOUND_KIB_PER_S
 from korvex_tests.soak import judge as judge_soak
 
 # --- expected console text ----------------------------------------------------------------
@@ -514,7 +515,8 @@ def run_soak(args, env_extra=None, halfway=None):
     rss = [sample[1] for sample in samples]
     elapsed = times[-1] - times[0]
     frames = samples[-1][3] - samples[0][3]
-    verdict = judge_soak(times, rss)
+    verdict = judge_soak(times, rss, SANITIZER_SLOPE_BOUND_KIB_PER_S if args.sanitizers
+                         else SLOPE_BOUND_KIB_PER_S)
     print("soak: %d samples over %.0f s after %.0f s warm-up; VmRSS first %d KiB, min %d, "
           "max %d, last %d" % (len(samples), elapsed, warm_up, rss[0], min(rss), max(rss),
                                rss[-1]))
@@ -742,6 +744,8 @@ def main():
                         help="the preload library of the soak's own tests")
     parser.add_argument("--planted-leak", type=int, default=16,
                         help="KiB a second that the planted leak takes")
+    parser.add_argument("--sanitizers", action="store_true",
+                        help="the program is the sanitizer build: the soak's bound is its own")
     parser.add_argument("--fixtures", required=True, help="the tests/fixtures folder")
     args = parser.parse_args()
     try:

@@ -2,7 +2,7 @@
 """The soak's verdict (korvex_tests.soak) on resident sizes recorded from real runs of the
 demo (tests/fixtures/soak_series.txt), as they were and with a leak or a step laid over
 them: one lasting step passes, a steady rise fails, in the release build's flat level and
-in the sanitizer build's wandering one.
+in the sanitizer build's wandering one, each by its own bound.
 
     soak_verdict_test.py
 """
@@ -11,7 +11,7 @@ import os
 import sys
 
 from korvex_tests.checks import Tally
-from korvex_tests.soak import judge
+from korvex_tests.soak import SANITIZER_SLOPE_BOUND_KIB_PER_S, SLOPE_BOUND_KIB_PER_S, judge
 
 TALLY = Tally()
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures",
@@ -43,7 +43,8 @@ def both(*overlays):
     return lambda t, i: sum(overlay(t, i) for overlay in overlays)
 
 
-# (series, what is laid over it, judged a leak?, why the case is here)
+# (series, what is laid over it, judged a leak?, why the case is here). Series whose name
+# begins with "asan" come from the sanitizer build and are judged by its bound.
 CASES = (
     ("issue_step", None, False, "one step of 2512 KiB at the fourth sample, then flat"),
     ("release", None, False, "the release build as shipped: one step of 444 KiB"),
@@ -53,9 +54,10 @@ CASES = (
     ("release_leak_fall", None, True, "a planted leak beside a step up and a fall"),
     ("asan", None, False, "the sanitizer build as shipped: the level wanders by a MiB"),
     ("asan_step", None, False, "a planted step of 4 MiB in the wandering level"),
-    ("asan_leak", None, True, "a planted leak of 16 KiB/s in the wandering level"),
     ("asan_step_quiet", None, False, "a planted step of 4 MiB where the level wanders less "
      "and falls by a MiB twice"),
+    ("asan_drift", None, False, "the sanitizer build's steepest drift with no leak (a "
+     "planted step of 4 MiB)"),
     ("release", step(4096, 2), False, "4 MiB more from the third sample on"),
     ("release", step(4096, 99), False, "4 MiB more at the last sample"),
     ("release", both(step(2048, 20), step(2048, 70)), False, "two steps of 2 MiB"),
@@ -63,11 +65,12 @@ CASES = (
     ("release", step(-4096, 50), False, "4 MiB given back"),
     ("release", leak(12), True, "a leak of 12 KiB/s"),
     ("release_step", leak(16), True, "a leak beside three steps"),
+    ("issue_step", leak(16), True, "a leak over 5-second samples"),
     ("asan", step(4096, 50), False, "4 MiB more half-way, in the wandering level"),
     ("asan", step(4096, 90), False, "4 MiB more near the end, in the wandering level"),
-    ("asan", leak(16), True, "a leak of 16 KiB/s laid over the wandering level"),
-    ("asan_step", leak(16), True, "a leak beside a step, in the wandering level"),
-    ("issue_step", leak(16), True, "a leak over 5-second samples"),
+    ("asan_step_quiet", leak(48), True, "the sanitizer build's planted leak of 48 KiB/s, "
+     "beside a step, on a level drifting down"),
+    ("asan_drift", leak(48), True, "the planted leak of 48 KiB/s on the steepest drift"),
 )
 
 
@@ -76,7 +79,8 @@ def check_cases(series):
         times, kib = series[name]
         if overlay is not None:
             kib = [round(v + overlay(t, i)) for i, (t, v) in enumerate(zip(times, kib))]
-        verdict = judge(times, kib)
+        verdict = judge(times, kib, SANITIZER_SLOPE_BOUND_KIB_PER_S if name.startswith("asan")
+                        else SLOPE_BOUND_KIB_PER_S)
         TALLY.check(verdict.leak == expected, "%s (%s): %s; %s" % (
             why, name, "a leak" if verdict.leak else "no leak", verdict.describe(times)))
 

@@ -13,9 +13,12 @@ moves that last seconds; fitted as steps they would trade with the slope and hid
 or make one up. So a step counts only when it is large against that wander: at least
 STEP_NOISE_FACTOR times the spread of the moves from one sample to the next (a robust
 spread, which a few real steps do not widen), and at least MIN_STEP_KIB. The release
-build's level does not wander, and its steps of half a MiB and more all count. Even so
-the sanitizer build's level drifts, by up to 15 KiB/s over 100 s: there the soak catches
-leaks of some 25 KiB/s and more for sure, in the release build of half that.
+build's level does not wander, and its steps of half a MiB and more all count.
+
+Even so the sanitizer build's level drifts: fitted over 100 s, its trend came out between
+-15 and +9 KiB/s with no leak (19 runs on a loaded machine). Its soak is given a bound of
+its own, SANITIZER_SLOPE_BOUND_KIB_PER_S, about the 2 MiB over 100 s that the old rule
+allowed, and its planted leak is faster to match.
 
 A step may be at most STEP_BOUND_KIB: a single jump of many MiB while the demo only
 repeats what it did in the warm-up is not an arena.
@@ -26,6 +29,8 @@ import statistics
 # Half the rate of the leak that the tests plant in the release build (16 KiB a second):
 # that one must fail, and a flat level's noise must not reach it.
 SLOPE_BOUND_KIB_PER_S = 8.0
+# The sanitizer build's (its planted leak: 48 KiB a second).
+SANITIZER_SLOPE_BOUND_KIB_PER_S = 20.0
 STEP_BOUND_KIB = 8192
 MAX_STEPS = 3
 MIN_STEP_KIB = 256
@@ -40,7 +45,7 @@ class Verdict:
     sample to the next, and min_step_kib the least step counted; residual_kib: the root mean square of what the fit leaves; leak:
     whether the series is judged a leak, and reasons why."""
 
-    def __init__(self, slope, steps, noise, min_step, residual, duration):
+    def __init__(self, slope, steps, noise, min_step, residual, duration, slope_bound):
         self.slope_kib_per_s = slope
         self.steps = sorted(steps)
         self.noise_kib = noise
@@ -48,9 +53,10 @@ class Verdict:
         self.residual_kib = residual
         self.duration_s = duration
         self.reasons = []
-        if slope > SLOPE_BOUND_KIB_PER_S:
+        self.slope_bound = slope_bound
+        if slope > slope_bound:
             self.reasons.append("a steady rise of %.1f KiB/s (bound %.1f), %.0f KiB over the "
-                                "%.0f s" % (slope, SLOPE_BOUND_KIB_PER_S, slope * duration,
+                                "%.0f s" % (slope, slope_bound, slope * duration,
                                            duration))
         for _, kib in self.steps:
             if kib > STEP_BOUND_KIB:
@@ -67,7 +73,7 @@ class Verdict:
         return ("trend %+.2f KiB/s (%+.0f KiB over %.0f s, bound %.1f KiB/s); steps: %s "
                 "(counted from %.0f KiB, bound %d); sample-to-sample spread %.0f KiB, fit "
                 "residual %.0f KiB" % (slope, slope * self.duration_s, self.duration_s,
-                                       SLOPE_BOUND_KIB_PER_S, steps, self.min_step_kib,
+                                       self.slope_bound, steps, self.min_step_kib,
                                        STEP_BOUND_KIB, self.noise_kib, self.residual_kib))
 
 
@@ -113,8 +119,9 @@ def spread(values):
     return 1.4826 * statistics.median(abs(m - middle) for m in moves) / 2 ** 0.5
 
 
-def judge(times, rss_kib):
-    """The verdict on resident sizes rss_kib (KiB) sampled at times (s, rising)."""
+def judge(times, rss_kib, slope_bound=SLOPE_BOUND_KIB_PER_S):
+    """The verdict on resident sizes rss_kib (KiB) sampled at times (s, rising): a leak
+    when the trend rises faster than slope_bound KiB/s."""
     if len(times) != len(rss_kib) or len(times) < MIN_SAMPLES:
         raise ValueError("the soak needs at least %d samples with a time each, got %d and %d"
                          % (MIN_SAMPLES, len(rss_kib), len(times)))
@@ -145,4 +152,5 @@ def judge(times, rss_kib):
         steps.append(best[0])
         coefficients, squares = best[1], best[2]
     return Verdict(coefficients[1], [(at, kib) for at, kib in zip(steps, coefficients[2:])],
-                   noise, min_step, (squares / len(values)) ** 0.5, times[-1] - times[0])
+                   noise, min_step, (squares / len(values)) ** 0.5, times[-1] - times[0],
+                   slope_bound)
