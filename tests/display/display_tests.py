@@ -472,7 +472,8 @@ SOAK_WARM_UP, SOAK_RUN, SOAK_INTERVAL = 20.0, 100.0, 1.0
 SOAK_STALL = 5.0
 # What the soak's own tests plant (tests/display/planted_memory.cpp): one step of 4 MiB,
 # taken half-way through the samples, and a leak of --planted-leak KiB a second (the
-# build's choice: twice the bound on the trend where the level stays flat).
+# build's choice: 16, twice the release build's bound on the trend; 48 in the sanitizer
+# build, whose bound is 20).
 PLANTED_STEP_KIB = 4096
 
 
@@ -528,9 +529,9 @@ def run_soak(args, env_extra=None, halfway=None):
 
 
 def case_soak(args):
-    """The demo for about two minutes: memory stays flat, but for one lasting allocation at
-    most, and frames keep coming. Memory is sampled after a warm-up, so what is measured
-    is growth, not first use."""
+    """The demo for about two minutes: memory has no trend (lasting allocations, steps,
+    are allowed) and frames keep coming. Memory is sampled after a warm-up, so what is
+    measured is growth, not first use."""
     verdict, status = run_soak(args)
     if verdict.leak:
         fail("VmRSS during the demo: %s" % "; ".join(verdict.reasons))
@@ -554,7 +555,8 @@ def planted(args, **settings):
 
 def case_soak_planted_leak(args):
     """The soak fails a leak: the program with a planted leak (16 KiB a second in the
-    release build), taken a little every frame, is judged a leak."""
+    release build, 48 in the sanitizer build), taken a little every frame, is judged a
+    leak."""
     verdict, status = run_soak(args, planted(args, KORVEX_PLANTED_LEAK_KIB_PER_S=
                                               args.planted_leak))
     if not verdict.leak:
