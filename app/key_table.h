@@ -14,8 +14,10 @@
 //                                        the help leaves out; and in plain words what it
 //                                        does, where the help line does not say it ("" where
 //                                        it does), for the manual and the page
-//   MOVE(code, echo, action, help, note) a key that moves the puzzle, in the form of KEY; the
-//                                        page lays these out as the puzzle is
+//   MOVE(code, echo, action, help, note) a key that moves the puzzle, in the form of KEY; its
+//                                        action is the key column of its row of the move
+//                                        table (moves/move_table.h), which says what the
+//                                        move is; the page lays these out as the puzzle is
 //   GAP()                                a blank line of the help: "  "
 // The keys that the help leaves out come last, after the help's last blank line.
 #pragma once
@@ -39,7 +41,7 @@
     GROUP("Manual Operations") \
     MOVE('1', true, RotateUpperForward, "Rotate Upper (30 degree)", "") \
     MOVE('2', true, RotateUpperBack, "Rotate Upper (-30 degree)", "") \
-    MOVE('3', true, DoActionCubeRevolve, "[ Revolve ] ", "") \
+    MOVE('3', true, RevolveRightHalf, "[ Revolve ] ", "") \
     MOVE('4', true, RotateBottomForward, "Rotate Bottom (30 degree)", "") \
     MOVE('5', true, RotateBottomBack, "Rotate Bottom (-30 degree)", "") \
     GAP() \

@@ -16,8 +16,8 @@
 #include "ground/platform.h"
 #include "model/marking.h"
 #include "model/reset.h"
-#include "moves/revolve.h"
-#include "moves/rotation.h"
+#include "moves/move_table.h"
+#include "moves/start_move.h"
 
 namespace {
 
@@ -68,10 +68,12 @@ void ChangeSeed() {
     SeedRandomNumbers(static_cast<uint32_t>(Seed));
     PrintSeedMessage();
 }
-void RotateUpperForward() { DoActionCubeRotateUp(30); }
-void RotateUpperBack() { DoActionCubeRotateUp(-30); }
-void RotateBottomForward() { DoActionCubeRotateBottom(30); }
-void RotateBottomBack() { DoActionCubeRotateBottom(-30); }
+// The move keys' functions come from the move table's key column, each starting its
+// row's move.
+#define KORVEX_MOVE_KEY_FUNCTION(code, name, key, layer, degrees, inverse, u, d, action) \
+    void key() { StartMove(code); }
+KORVEX_MOVES(KORVEX_MOVE_KEY_FUNCTION)
+#undef KORVEX_MOVE_KEY_FUNCTION
 // The camera keeps its angles and the script its switch; the script starts over.
 void ResetPuzzle() {
     ResetCube();
@@ -129,6 +131,46 @@ constexpr int CountKeyCommands() {
 // A code listed twice would silently lose its first row.
 static_assert(CountKeyCommands() == CountKeyRows(), "a key code appears twice in the table");
 static_assert(CountKeyRows() == 32, "the program has 32 one-key commands");
+
+// The key table's MOVE rows and the move table name the same functions, each once: a key
+// moves the puzzle exactly when the move table says which move it makes.
+using KeyAction = void (*)();
+struct MoveKeyRows {
+    KeyAction actions[kMoveCount + 1] = {};
+    int count = 0;
+};
+constexpr MoveKeyRows ReadMoveKeyRows() {
+    MoveKeyRows rows;
+#define KORVEX_MOVE_KEY_ROW(code, echo, action, help, note)          \
+    if (rows.count <= kMoveCount) rows.actions[rows.count] = action; \
+    ++rows.count;
+    KORVEX_KEYS(KORVEX_NO_ROW, KORVEX_NO_ROW, KORVEX_MOVE_KEY_ROW, KORVEX_NO_ROW)
+#undef KORVEX_MOVE_KEY_ROW
+    return rows;
+}
+constexpr bool MoveTableNamesEveryMoveKeyOnce() {
+    constexpr MoveKeyRows rows = ReadMoveKeyRows();
+    if (rows.count != kMoveCount) {
+        return false;
+    }
+    constexpr KeyAction moveKeys[] = {
+#define KORVEX_MOVE_KEY_ACTION(code, name, key, layer, degrees, inverse, u, d, action) key,
+        KORVEX_MOVES(KORVEX_MOVE_KEY_ACTION)
+#undef KORVEX_MOVE_KEY_ACTION
+    };
+    for (KeyAction moveKey : moveKeys) {
+        int found = 0;
+        for (int i = 0; i < rows.count; ++i) {
+            found += rows.actions[i] == moveKey ? 1 : 0;
+        }
+        if (found != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(MoveTableNamesEveryMoveKeyOnce(),
+              "every MOVE row of the key table is the key of one row of the move table");
 
 // The help's body: headings, key lines and blank lines, as the table lists them.
 void PrintHelpRows() {

@@ -11,6 +11,7 @@
 #include "automation/random_numbers.h"
 #include "ground/globals.h"
 #include "model/cube_block.h"
+#include "moves/move_table.h"
 
 void DoAutoCube() {
     if (IsCubeMoving()) {
@@ -32,17 +33,18 @@ void DoAutoCube() {
         PrintStepBanner(line);
     }
 
-    // Draw 0 turns nothing; 1..4 pick a turn.
-    static const AutomaticMove kTurnOfDraw[4] = {
-        AutomaticMove::RotateUpPlus,
-        AutomaticMove::RotateUpMinus,
-        AutomaticMove::RotateDownPlus,
-        AutomaticMove::RotateDownMinus,
+    // Draw 0 turns nothing; 1..4 pick a turn, in an order of their own that is not the
+    // order of the codes: recorded sessions depend on it.
+    static constexpr int32_t kTurnOfDraw[4] = {
+        MoveCode::UpPlus,
+        MoveCode::UpMinus,
+        MoveCode::DownPlus,
+        MoveCode::DownMinus,
     };
     if (moveDraw != 0) {
         IssueAutomaticMove(kTurnOfDraw[moveDraw - 1]);
     }
     if (revolveDraw == 1) {
-        IssueAutomaticMove(AutomaticMove::Revolve);
+        IssueAutomaticMove(MoveCode::Revolve);
     }
 }

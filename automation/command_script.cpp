@@ -41,12 +41,5 @@ void DoCommandCube(int32_t code) {
         std::snprintf(line, sizeof line, "DoCommandCube %d\n", code);
         PrintStepBanner(line);
     }
-    switch (code) {
-    case 1: IssueAutomaticMove(AutomaticMove::RotateUpPlus); break;
-    case 2: IssueAutomaticMove(AutomaticMove::RotateUpMinus); break;
-    case 3: IssueAutomaticMove(AutomaticMove::Revolve); break;
-    case 4: IssueAutomaticMove(AutomaticMove::RotateDownPlus); break;
-    case 5: IssueAutomaticMove(AutomaticMove::RotateDownMinus); break;
-    default: break; // not a move: reported, nothing called, nothing counted
-    }
+    IssueAutomaticMove(code); // a code not of a move: reported, nothing called, nothing counted
 }

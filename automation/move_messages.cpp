@@ -3,36 +3,17 @@
 
 #include "automation/move_messages.h"
 #include "ground/globals.h"
-#include "moves/revolve.h"
-#include "moves/rotation.h"
+#include "moves/move_table.h"
+#include "moves/start_move.h"
 
-void IssueAutomaticMove(AutomaticMove move) {
-    const char* message = nullptr;
-    switch (move) {
-    case AutomaticMove::RotateUpPlus:
-        DoActionCubeRotateUp(30);
-        message = "Action: %d : RotateUp 30 \n";
-        break;
-    case AutomaticMove::RotateUpMinus:
-        DoActionCubeRotateUp(-30);
-        message = "Action: %d : RotateUp -30 \n";
-        break;
-    case AutomaticMove::RotateDownPlus:
-        DoActionCubeRotateBottom(30);
-        message = "Action: %d : RotateDown 30 \n";
-        break;
-    case AutomaticMove::RotateDownMinus:
-        DoActionCubeRotateBottom(-30);
-        message = "Action: %d : RotateDown - 30 \n";
-        break;
-    case AutomaticMove::Revolve:
-        DoActionCubeRevolve();
-        message = "Action: %d : Revolve \n";
-        break;
+void IssueAutomaticMove(int32_t code) {
+    if (!IsMoveCode(code)) {
+        return;
     }
+    StartMove(code);
     CountUp(ActionCount);
     if (KeyMessages) {
-        std::printf(message, ActionCount);
+        std::printf("Action: %d : %s \n", ActionCount, MoveRowOf(code).action);
     }
 }
 

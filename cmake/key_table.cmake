@@ -10,10 +10,13 @@
 #                            press() takes ("Escape" for Esc), name the button's text,
 #                            label the help line (or the note, for a key the help leaves
 #                            out), group the help's heading ("Not in the help text")
-#   KORVEX_MOVE_KEYS_JSON    the keys that move the puzzle, in the same form
+#   KORVEX_KEY_OF_<action>   for each key that moves the puzzle, by the function its row
+#                            names: the key as press() takes it (cmake/move_table.cmake
+#                            reads these; the move table names its keys by that function)
 #
-# and writes the two arrays to generated/key_buttons.json and generated/move_keys.json.
+# and writes the array to generated/key_buttons.json.
 include_guard(GLOBAL)
+include(${CMAKE_CURRENT_LIST_DIR}/json.cmake)
 set(korvex_key_table ${PROJECT_SOURCE_DIR}/app/key_table.h)
 set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
              ${korvex_key_table})
@@ -48,14 +51,6 @@ function(korvex_man_text out text)
   set(${out} "${text}" PARENT_SCOPE)
 endfunction()
 
-# A JSON string, safe inside a <script> element too.
-function(korvex_json_string out text)
-  string(REPLACE "<" "\\u003c" text "${text}")
-  string(REPLACE ">" "\\u003e" text "${text}")
-  string(REPLACE "&" "\\u0026" text "${text}")
-  set(${out} "\"${text}\"" PARENT_SCOPE)
-endfunction()
-
 set(korvex_in_table FALSE)
 set(korvex_table_ended FALSE)
 set(korvex_group "")
@@ -64,7 +59,6 @@ set(KORVEX_MAN_HELP_KEYS "")
 set(korvex_plain_words "")
 set(KORVEX_MAN_OTHER_KEYS "")
 set(korvex_buttons "")
-set(korvex_moves "")
 set(korvex_line_number 0)
 foreach(line IN LISTS korvex_key_lines)
   math(EXPR korvex_line_number "${korvex_line_number} + 1")
@@ -90,7 +84,7 @@ foreach(line IN LISTS korvex_key_lines)
     string(APPEND KORVEX_MAN_HELP_KEYS ".SS ${heading}\n")
     continue()
   elseif(NOT row MATCHES
-         "^(KEY|MOVE)\\(('(.)'|27), (true|false), [A-Za-z]+, \"([^\"${korvex_backslash}]*)\", \"([^\"${korvex_backslash}]*)\"\\)$")
+         "^(KEY|MOVE)\\(('(.)'|27), (true|false), ([A-Za-z]+), \"([^\"${korvex_backslash}]*)\", \"([^\"${korvex_backslash}]*)\"\\)$")
     message(FATAL_ERROR "${korvex_key_table}:${korvex_line_number}: not a row of the key "
                         "table (GROUP, KEY, MOVE or GAP, one to a line): ${line}")
   endif()
@@ -102,8 +96,9 @@ foreach(line IN LISTS korvex_key_lines)
     set(key "${CMAKE_MATCH_3}")
     set(name "${CMAKE_MATCH_3}")
   endif()
-  set(help "${CMAKE_MATCH_5}")
-  set(note "${CMAKE_MATCH_6}")
+  set(action "${CMAKE_MATCH_5}")
+  set(help "${CMAKE_MATCH_6}")
+  set(note "${CMAKE_MATCH_7}")
   string(STRIP "${help}" help)
   math(EXPR korvex_key_count "${korvex_key_count} + 1")
   korvex_man_text(man_name "${name}")
@@ -135,7 +130,7 @@ foreach(line IN LISTS korvex_key_lines)
   korvex_json_string(json_group "${group}")
   set(entry "{\"key\": ${json_key}, \"name\": ${json_name}, \"label\": ${json_label}, \"group\": ${json_group}}")
   if(kind STREQUAL "MOVE")
-    list(APPEND korvex_moves "${entry}")
+    set(KORVEX_KEY_OF_${action} "${key}")
   else()
     list(APPEND korvex_buttons "${entry}")
   endif()
@@ -151,13 +146,10 @@ if(NOT KORVEX_MAN_PLAIN_WORDS STREQUAL "")
 endif()
 list(JOIN korvex_buttons ",\n  " KORVEX_KEY_BUTTONS_JSON)
 set(KORVEX_KEY_BUTTONS_JSON "[\n  ${KORVEX_KEY_BUTTONS_JSON}\n]")
-list(JOIN korvex_moves ",\n  " KORVEX_MOVE_KEYS_JSON)
-set(KORVEX_MOVE_KEYS_JSON "[\n  ${KORVEX_MOVE_KEYS_JSON}\n]")
 foreach(text KORVEX_MAN_HELP_KEYS KORVEX_MAN_PLAIN_WORDS KORVEX_MAN_OTHER_KEYS
-        KORVEX_KEY_BUTTONS_JSON KORVEX_MOVE_KEYS_JSON)
+        KORVEX_KEY_BUTTONS_JSON)
   korvex_restore_text(${text} "${${text}}")
 endforeach()
 file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/key_buttons.json
      CONTENT "${KORVEX_KEY_BUTTONS_JSON}\n" @ONLY)
-file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/generated/move_keys.json
-     CONTENT "${KORVEX_MOVE_KEYS_JSON}\n" @ONLY)
+

@@ -8,6 +8,7 @@ set(KORVEX_PROGRAMS
   "vantrel|Korvex|Vantrel|vantrel.desktop|vantrel|1|amber sides"
   "vantrel-b|Korvex (four colours)|Vantrel-b|vantrel-b.desktop|vantrel-b|2|red, pink, yellow and blue sides"
 )
+include(${CMAKE_CURRENT_LIST_DIR}/json.cmake)
 set(korvex_program_fields CAPTION WINDOW_CLASS DESKTOP_FILE ICON PALETTE SUMMARY)
 
 # KORVEX_PROGRAM_NAMES, and KORVEX_PROGRAM_<name>_<field> for each field above.
@@ -26,26 +27,19 @@ foreach(record IN LISTS KORVEX_PROGRAMS)
   endforeach()
 endforeach()
 
-# A JSON string, with the few characters JSON escapes.
-function(korvex_json_string value out)
-  string(REPLACE "\\" "\\\\" value "${value}")
-  string(REPLACE "\"" "\\\"" value "${value}")
-  set(${out} "\"${value}\"" PARENT_SCOPE)
-endfunction()
-
 # <build>/programs.json for the Python tests and tools: the list above and, where this
 # build makes the program, its path.
 function(korvex_write_programs_json)
   set(entries)
   foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
-    korvex_json_string("${name}" json_name)
+    korvex_json_string(json_name "${name}")
     set(entry "    {\"name\": ${json_name}")
     foreach(field IN LISTS korvex_program_fields)
       string(TOLOWER "${field}" key)
       if(field STREQUAL "PALETTE")
         string(APPEND entry ", \"${key}\": ${KORVEX_PROGRAM_${name}_${field}}")
       else()
-        korvex_json_string("${KORVEX_PROGRAM_${name}_${field}}" value)
+        korvex_json_string(value "${KORVEX_PROGRAM_${name}_${field}}")
         string(APPEND entry ", \"${key}\": ${value}")
       endif()
     endforeach()

@@ -34,8 +34,8 @@ inline void FlushPrintedOutput() {
 
 // What a move function tells whoever keeps a record of the moves: the page in the
 // browser keeps a move log and says why a revolve did not start; on the desktop no one
-// listens and the call is empty.
-enum class MoveNote { TurnUpper, TurnBottom, Revolve, RevolveRefused };
+// listens and the call is empty. The move itself travels as its code of the move table.
+enum class MoveNote { Started, Refused };
 
 // What the browser build does its own way (ground/platform_web.h): there the page's loop
 // has to stop and hear the status, the C library's 32-bit time_t would give wrong dates
@@ -46,8 +46,8 @@ enum class MoveNote { TurnUpper, TurnBottom, Revolve, RevolveRefused };
 #include <cstdint>
 #include <cstdlib>
 
-// A move has started (or a revolve was refused); `degrees` is the turn asked for.
-inline void NoteMove(MoveNote /*note*/, int /*degrees*/) {}
+// The move of `code` has started (or, a revolve, was refused).
+inline void NoteMove(MoveNote /*note*/, int /*code*/) {}
 
 // Ends the program at once with `status`.
 [[noreturn]] inline void EndProgram(int status) { std::exit(status); }

@@ -46,10 +46,10 @@ inline bool ReadLocalNow(std::tm& local) {
 
 // Hands the note to the page (its korvexMove option) when it listens: the page's move
 // log, undo and status line learn of every move that starts, whoever started it.
-inline void NoteMove(MoveNote note, int degrees) {
+inline void NoteMove(MoveNote note, int code) {
     EM_ASM(
         {
             if (Module.korvexMove) Module.korvexMove($0, $1);
         },
-        static_cast<int>(note), degrees);
+        static_cast<int>(note), code);
 }

@@ -10,6 +10,7 @@
 #include "ground/platform.h"
 #include "model/cube_block.h"
 #include "model/num_lists.h"
+#include "moves/move_table.h"
 #include "moves/revolve.h"
 
 namespace {
@@ -195,10 +196,10 @@ void DoActionCubeRevolve() {
         std::printf("\n");
     }
     if (!CanRevolveCube()) {
-        NoteMove(MoveNote::RevolveRefused, 180);
+        NoteMove(MoveNote::Refused, MoveCode::Revolve);
         return; // the snapping stays
     }
-    NoteMove(MoveNote::Revolve, 180);
+    NoteMove(MoveNote::Started, MoveCode::Revolve);
     StartRevolvingBlocks();
     // The lists of the position before the revolve: no Level or slot has changed yet.
     NumLists Math;

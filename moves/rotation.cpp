@@ -4,6 +4,7 @@
 #include "ground/globals.h"
 #include "ground/platform.h"
 #include "model/cube_block.h"
+#include "moves/move_table.h"
 #include "moves/rotation.h"
 
 namespace {
@@ -12,12 +13,13 @@ namespace {
 // with every speed in force its per-frame step divides it.
 bool IsWholeSlotTurn(int degrees) { return degrees % 30 == 0 && degrees >= -360 && degrees <= 360; }
 
+// A turn that no row of the move table makes (only tests ask for one) is noted as code 0.
 template <typename InLayer>
-void RotateLayer(const char* name, MoveNote note, int degrees, InLayer inLayer) {
+void RotateLayer(const char* name, MoveLayer layer, int degrees, InLayer inLayer) {
     if (IsCubeMoving() || !IsWholeSlotTurn(degrees)) {
         return;
     }
-    NoteMove(note, degrees);
+    NoteMove(MoveNote::Started, MoveCodeOfTurn(layer, degrees));
     if (DebugPrint) {
         std::printf("%s %d\n", name, degrees);
     }
@@ -44,12 +46,12 @@ void PrintBlockName(const CubeBlock& block, const char* question) {
 } // namespace
 
 void DoActionCubeRotateUp(int degrees) {
-    RotateLayer("DoActionCubeRotateUp", MoveNote::TurnUpper, degrees,
+    RotateLayer("DoActionCubeRotateUp", MoveLayer::Upper, degrees,
                 [](const CubeBlock& block) { return block.IsUpperLevel(); });
 }
 
 void DoActionCubeRotateBottom(int degrees) {
-    RotateLayer("DoActionCubeRotateBottom", MoveNote::TurnBottom, degrees,
+    RotateLayer("DoActionCubeRotateBottom", MoveLayer::Bottom, degrees,
                 [](const CubeBlock& block) { return block.IsBottomLevel(); });
 }
 

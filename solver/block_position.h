@@ -3,8 +3,9 @@
 
 #include "solver/position.h"
 
-// Where the blocks are drawn: the layer from the sign of z, the slot from the bearing of
-// the corners' mean (the middle of the block's sector), the set from the block's column
-// (columns 0..3 start in the upper layer). The recorded slots are not read: after some
-// revolves they no longer say where a block is drawn.
+// The one reader of the position, for the page (its shared links and its solver) and the
+// solver's tests: each block's recorded layer and slot (Level, AnglePosition), its width
+// from its kind, its set from its column (columns 0..3 start in the upper layer). The
+// recorded places say where the blocks are drawn at rest, through any play
+// (recorded_slots_property_test holds them to the corners), so the corners are not read.
 SolverPosition PositionFromBlocks();

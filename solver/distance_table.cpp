@@ -9,12 +9,14 @@
 #include "solver/distance_table.h"
 
 #include <chrono>
+#include <system_error>
 #include <thread>
 
 namespace {
 
 constexpr uint64_t kLowBits = 0x5555555555555555ull;
 constexpr uint32_t kWordsPerChunk = 4096;
+constexpr int kRevolveMove = 2; // key 3
 
 uint64_t Replicated(int value) { return kLowBits * static_cast<uint64_t>(value); }
 
@@ -44,11 +46,13 @@ private:
     }
     template <typename Work>
     uint64_t InParallel(size_t words, Work work);
-    uint64_t PushKey(int level);
-    uint64_t PullKey(int level);
+    template <typename Count>
+    uint64_t CountOver(int value, Count count);
+    template <int FirstMove, int EndMove, bool Marks>
+    uint64_t Push(int level);
+    template <int FirstMove, int EndMove, bool Marks>
+    uint64_t Pull(int level);
     uint64_t SpreadPairs(int level);
-    uint64_t PushRevolve(int level);
-    uint64_t PullRevolve(int level);
 
     DistanceTable& table_;
     const MoveTables& tables_;
@@ -79,10 +83,19 @@ uint64_t Search::InParallel(size_t words, Work work) {
         run();
         return total.load();
     }
+    // The calling thread takes chunks too, so the work gets done by however many threads
+    // could start: under a tight address-space limit (each thread reserves a stack and
+    // an arena) some cannot, and the search goes on with fewer, down to this one.
     std::vector<std::thread> pool;
-    for (int i = 0; i < threads_; ++i) {
-        pool.emplace_back(run);
+    try {
+        for (int i = 1; i < threads_; ++i) {
+            pool.emplace_back(run);
+        }
+    } catch (const std::system_error&) {
     }
+    // What the figures report: the fewest threads that any pass had.
+    table_.threads = std::min(table_.threads, static_cast<int>(pool.size()) + 1);
+    run();
     for (std::thread& thread : pool) {
         thread.join();
     }
@@ -105,37 +118,59 @@ void ForEachEntry(const DistanceTable& table, size_t first, size_t end, int valu
     }
 }
 
-uint64_t Search::PushKey(int level) {
-    const int now = level % 3;
-    const int next = (level + 1) % 3;
+// Counts, over the entries that hold `value`, what count(index) says each reached.
+template <typename Count>
+uint64_t Search::CountOver(int value, Count count) {
     return InParallel(table_.wordCount, [&](size_t first, size_t end) {
         uint64_t found = 0;
-        ForEachEntry(table_, first, end, now, [&](uint32_t index) {
-            ForEachNeighbour(tables_, SolverMetric::Key, index, [&](uint32_t to, int) {
-                if (table_.EntryAt(to) == 3 && Reach(to, next)) {
-                    ++found;
-                }
-            });
-        });
+        ForEachEntry(table_, first, end, value, [&](uint32_t index) { found += count(index); });
         return found;
     });
 }
 
-uint64_t Search::PullKey(int level) {
+// One level by the key moves [FirstMove, EndMove): all five for the key metric, the
+// revolve alone for the twist metric's revolves, whose positions are then marked. Push:
+// the entries of this level reach their neighbours not yet reached. Pull: each entry not
+// yet reached looks for a neighbour of this level (the moves undo one another, so a
+// neighbour is also a position it is reached from). The moves and the marking are
+// template arguments: the inner loops are the search's hot path, and known bounds keep
+// them as fast as loops written out for each case.
+template <int FirstMove, int EndMove, bool Marks>
+uint64_t Search::Push(int level) {
+    const int next = (level + 1) % 3;
+    return CountOver(level % 3, [&](uint32_t index) {
+        uint64_t found = 0;
+        for (int move = FirstMove; move < EndMove; ++move) {
+            const uint32_t to = ApplyKeyMoveToIndex(tables_, index, move);
+            if (to != kNoPosition && table_.EntryAt(to) == 3 && Reach(to, next)) {
+                if (Marks) {
+                    MarkRevolved(to);
+                }
+                ++found;
+            }
+        }
+        return found;
+    });
+}
+
+template <int FirstMove, int EndMove, bool Marks>
+uint64_t Search::Pull(int level) {
     const int now = level % 3;
     const int next = (level + 1) % 3;
-    return InParallel(table_.wordCount, [&](size_t first, size_t end) {
-        uint64_t found = 0;
-        ForEachEntry(table_, first, end, 3, [&](uint32_t index) {
-            for (int move = 0; move < kKeyMoves; ++move) {
-                const uint32_t from = ApplyKeyMoveToIndex(tables_, index, move);
-                if (from != kNoPosition && table_.EntryAt(from) == now) {
-                    found += Reach(index, next) ? 1 : 0;
-                    return;
+    return CountOver(3, [&](uint32_t index) -> uint64_t {
+        for (int move = FirstMove; move < EndMove; ++move) {
+            const uint32_t from = ApplyKeyMoveToIndex(tables_, index, move);
+            if (from != kNoPosition && table_.EntryAt(from) == now) {
+                if (!Reach(index, next)) {
+                    return 0;
                 }
+                if (Marks) {
+                    MarkRevolved(index);
+                }
+                return 1;
             }
-        });
-        return found;
+        }
+        return 0;
     });
 }
 
@@ -156,38 +191,6 @@ uint64_t Search::SpreadPairs(int level) {
                 });
             }
         }
-        return found;
-    });
-}
-
-uint64_t Search::PushRevolve(int level) {
-    const int now = level % 3;
-    const int next = (level + 1) % 3;
-    return InParallel(table_.wordCount, [&](size_t first, size_t end) {
-        uint64_t found = 0;
-        ForEachEntry(table_, first, end, now, [&](uint32_t index) {
-            const uint32_t to = ApplyKeyMoveToIndex(tables_, index, 2);
-            if (to != kNoPosition && table_.EntryAt(to) == 3 && Reach(to, next)) {
-                MarkRevolved(to);
-                ++found;
-            }
-        });
-        return found;
-    });
-}
-
-uint64_t Search::PullRevolve(int level) {
-    const int now = level % 3;
-    const int next = (level + 1) % 3;
-    return InParallel(table_.wordCount, [&](size_t first, size_t end) {
-        uint64_t found = 0;
-        ForEachEntry(table_, first, end, 3, [&](uint32_t index) {
-            const uint32_t from = ApplyKeyMoveToIndex(tables_, index, 2);
-            if (from != kNoPosition && table_.EntryAt(from) == now && Reach(index, next)) {
-                MarkRevolved(index);
-                ++found;
-            }
-        });
         return found;
     });
 }
@@ -219,10 +222,11 @@ void Search::Run() {
         const bool push = alike < kPositionCount - reached;
         uint64_t found = 0;
         if (table_.metric == SolverMetric::Key) {
-            found = push ? PushKey(level) : PullKey(level);
+            found = push ? Push<0, kKeyMoves, false>(level) : Pull<0, kKeyMoves, false>(level);
         } else {
             found = SpreadPairs(level);
-            found += push ? PushRevolve(level) : PullRevolve(level);
+            found += push ? Push<kRevolveMove, kRevolveMove + 1, true>(level)
+                          : Pull<kRevolveMove, kRevolveMove + 1, true>(level);
         }
         if (found == 0) {
             break;

@@ -22,7 +22,7 @@ struct DistanceTable {
     size_t wordCount = 0;
     std::vector<uint64_t> histogram; // positions at each distance
     double buildSeconds = 0.0;
-    int threads = 1;
+    int threads = 1; // the threads that searched (fewer than asked when no more could start)
 
     int EntryAt(uint32_t index) const {
         return static_cast<int>(

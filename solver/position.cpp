@@ -1,9 +1,43 @@
 // position.cpp -- the key moves on a list of placed blocks
 #include "solver/position.h"
 
+#include <cstddef>
+
+#include "moves/move_table.h"
+
 namespace {
 
 constexpr int kHalfSlots = 6;
+constexpr int kDegreesPerKeySlot = 30;
+
+// The solver's own rule for each key move, written apart from the program's move table
+// so that the two check each other: the layer turned (-1 for the revolve) and how far the
+// blocks' starting slots move.
+struct KeyRule {
+    int layer;
+    int step;
+};
+constexpr KeyRule kKeyRules[kKeyMoves] = {{0, -1}, {0, +1}, {-1, 0}, {1, -1}, {1, +1}};
+constexpr int kInverseKeyMoves[kKeyMoves] = {1, 0, 2, 4, 3};
+
+// Move m here is code m + 1 of the move table: a turn by +30 degrees about the axis lowers
+// the slots of its layer's blocks by one, and the inverses agree.
+constexpr bool KeyRulesMatchTheMoveTable() {
+    for (int move = 0; move < kKeyMoves; ++move) {
+        const MoveRow& row = MoveRowOf(move + 1);
+        const KeyRule rule = kKeyRules[move];
+        const int layer = row.layer == MoveLayer::Upper    ? 0
+                          : row.layer == MoveLayer::Bottom ? 1
+                                                           : -1;
+        if (rule.layer != layer || kInverseKeyMoves[move] != row.inverse - 1 ||
+            (layer >= 0 && rule.step * kDegreesPerKeySlot != -row.degrees)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(kKeyMoves == kMoveCount, "the solver knows every move of the program");
+static_assert(KeyRulesMatchTheMoveTable(), "the solver's key rule contradicts the move table");
 
 bool CoversCut(const PlacedBlock& block) {
     return block.width == 2 && (block.start == kSolverSlots - 1 || block.start == kHalfSlots - 1);
@@ -34,23 +68,32 @@ SolverPosition HomePosition() {
     return home;
 }
 
-bool IsCutFree(const SolverPosition& position) {
-    for (const PlacedBlock& block : position.blocks) {
-        if (CoversCut(block)) {
-            return false;
+int BlockAcrossCut(const SolverPosition& position) {
+    // The first by layer and slot, not by the order of the blocks, which differs between
+    // the solver's own positions and those read off the program.
+    int found = -1;
+    for (int i = 0; i < kSolverBlocks; ++i) {
+        const PlacedBlock& block = position.blocks[static_cast<size_t>(i)];
+        if (CoversCut(block) &&
+            (found < 0 || block.layer * kSolverSlots + block.start <
+                              position.blocks[static_cast<size_t>(found)].layer * kSolverSlots +
+                                  position.blocks[static_cast<size_t>(found)].start)) {
+            found = i;
         }
     }
-    return true;
+    return found;
 }
 
+bool IsCutFree(const SolverPosition& position) { return BlockAcrossCut(position) < 0; }
+
 bool ApplyKeyMove(SolverPosition& position, int move) {
-    switch (move) {
-    case 0: TurnLayer(position, 0, -1); return true;
-    case 1: TurnLayer(position, 0, +1); return true;
-    case 3: TurnLayer(position, 1, -1); return true;
-    case 4: TurnLayer(position, 1, +1); return true;
-    case 2: break;
-    default: return false;
+    if (move < 0 || move >= kKeyMoves) {
+        return false;
+    }
+    const KeyRule rule = kKeyRules[move];
+    if (rule.layer >= 0) {
+        TurnLayer(position, rule.layer, rule.step);
+        return true;
     }
     if (!IsCutFree(position)) {
         return false;
@@ -66,10 +109,7 @@ bool ApplyKeyMove(SolverPosition& position, int move) {
     return true;
 }
 
-int InverseKeyMove(int move) {
-    static constexpr int kInverse[kKeyMoves] = {1, 0, 2, 4, 3};
-    return kInverse[move];
-}
+int InverseKeyMove(int move) { return kInverseKeyMoves[move]; }
 
 std::array<uint16_t, kSolverLayers> StartMasks(const SolverPosition& position) {
     std::array<uint16_t, kSolverLayers> masks{};

@@ -46,6 +46,10 @@ SolverPosition HomePosition();
 // True when the right half may revolve: no kite covers slots 11 and 0 or 5 and 6.
 bool IsCutFree(const SolverPosition& position);
 
+// The index of a kite across the cut (the first by layer, then slot), or -1 while the cut
+// is free.
+int BlockAcrossCut(const SolverPosition& position);
+
 // Applies key '1'..'5' (as 0..4); false, and the position unchanged, for a refused revolve.
 bool ApplyKeyMove(SolverPosition& position, int move);
 

@@ -2,8 +2,8 @@
 #include "solver/position_index.h"
 
 #include <algorithm>
-#include <map>
 #include <mutex>
+#include <unordered_map>
 
 namespace {
 
@@ -112,14 +112,49 @@ SolverPosition PositionOfShape(int shape, int wedgeBits, int kiteBits) {
     return position;
 }
 
+// Where each block of `before` stands among the blocks of its kind in block order once
+// moved to `after` (the same blocks, in the same array order), as an order of eight
+// wedges and eight kites packed three bits an entry.
+void OrdersAfterMove(const SolverPosition& before, const SolverPosition& after,
+                     uint32_t& wedgeOrder, uint32_t& kiteOrder) {
+    // The block starting at each slot of both layers, read in block order.
+    std::array<int8_t, kSolverLayers * kSolverSlots> atSlot;
+    atSlot.fill(-1);
+    for (int i = 0; i < kSolverBlocks; ++i) {
+        atSlot[static_cast<size_t>(SortKey(after.blocks[i]))] = static_cast<int8_t>(i);
+    }
+    std::array<int8_t, kSolverBlocks> within{};
+    int wedges = 0;
+    int kites = 0;
+    for (int8_t block : atSlot) {
+        if (block >= 0) {
+            within[block] =
+                static_cast<int8_t>(after.blocks[block].width == 1 ? wedges++ : kites++);
+        }
+    }
+    wedgeOrder = 0;
+    kiteOrder = 0;
+    int wedge = 0;
+    int kite = 0;
+    for (int i = 0; i < kSolverBlocks; ++i) {
+        const auto at = static_cast<uint32_t>(within[i]);
+        if (before.blocks[i].width == 1) {
+            wedgeOrder |= at << (3 * wedge++);
+        } else {
+            kiteOrder |= at << (3 * kite++);
+        }
+    }
+}
+
 MoveTables BuildMoveTables() {
     const IndexTables& t = GetIndexTables();
     MoveTables tables;
     tables.nextShape.resize(kShapeCount);
     tables.wedgeMap.resize(kShapeCount);
     tables.kiteMap.resize(kShapeCount);
-    std::map<std::array<int8_t, 8>, uint8_t> known;
-    auto mapOf = [&](const std::array<int8_t, 8>& order) {
+    // Each order met so far and its map; few orders occur, met a hundred thousand times.
+    std::unordered_map<uint32_t, uint8_t> known;
+    auto mapOf = [&](uint32_t order) {
         auto found = known.find(order);
         if (found != known.end()) {
             return found->second;
@@ -128,7 +163,7 @@ MoveTables BuildMoveTables() {
         for (int choice = 0; choice < kSetChoices; ++choice) {
             int bits = 0;
             for (int i = 0; i < 8; ++i) {
-                bits |= (t.bitsOfChoice[choice] >> i & 1) << order[i];
+                bits |= (t.bitsOfChoice[choice] >> i & 1) << (order >> (3 * i) & 7u);
             }
             map[choice] = static_cast<uint8_t>(t.choiceOfBits[bits]);
         }
@@ -148,29 +183,9 @@ MoveTables BuildMoveTables() {
                 continue;
             }
             tables.nextShape[shape][move] = ShapeIndexOf(after);
-            // Where each block of the old block order stands in the new one.
-            std::array<int, kSolverBlocks> rank{};
-            for (int i = 0; i < kSolverBlocks; ++i) {
-                for (int j = 0; j < kSolverBlocks; ++j) {
-                    rank[i] += SortKey(after.blocks[j]) < SortKey(after.blocks[i]) ? 1 : 0;
-                }
-            }
-            std::array<int8_t, 8> wedgeOrder{};
-            std::array<int8_t, 8> kiteOrder{};
-            int wedge = 0;
-            int kite = 0;
-            for (int i = 0; i < kSolverBlocks; ++i) {
-                // New position among its kind: blocks of the same kind ranked before it.
-                int within = 0;
-                for (int j = 0; j < kSolverBlocks; ++j) {
-                    within += after.blocks[j].width == after.blocks[i].width && rank[j] < rank[i];
-                }
-                if (before.blocks[i].width == 1) {
-                    wedgeOrder[wedge++] = static_cast<int8_t>(within);
-                } else {
-                    kiteOrder[kite++] = static_cast<int8_t>(within);
-                }
-            }
+            uint32_t wedgeOrder = 0;
+            uint32_t kiteOrder = 0;
+            OrdersAfterMove(before, after, wedgeOrder, kiteOrder);
             tables.wedgeMap[shape][move] = mapOf(wedgeOrder);
             tables.kiteMap[shape][move] = mapOf(kiteOrder);
         }

@@ -2,6 +2,9 @@
 #include "solver/solve_command.h"
 
 #include <cstdio>
+#include <map>
+
+#include "app/version.h"
 
 #include "solver/notation.h"
 #include "solver/position_index.h"
@@ -11,6 +14,7 @@ const char* const kSolveHelp =
     "Usage: korvex-solve [--program vantrel|vantrel-b] [--shape] [--metric key|twist]\n"
     "                    [--json] (--keys KEYS | NOTATION)\n"
     "       korvex-solve --stats [--json]\n"
+    "       korvex-solve --help | --version\n"
     "\n"
     "Plays the moves from the start position and prints the position's layers, its\n"
     "distance to home and an optimal solution, in the notation and as keys.\n"
@@ -24,13 +28,28 @@ const char* const kSolveHelp =
     "  --keys KEYS          the moves as keys 1 to 5\n"
     "  NOTATION             the moves in the notation: (u,d) for the layers' turns in\n"
     "                       twelfths, u clockwise from above, d clockwise from below,\n"
-    "                       and / for a revolve, e.g. (1,0)/(-3,2)/\n"
+    "                       and / for a revolve, e.g. (-1,0)/(0,3)/\n"
     "  --json               print one JSON object\n"
     "  --stats              search every position and print the puzzle's figures\n"
     "  --help               print this help\n"
+    "  --version            print the version\n"
     "\n"
-    "Exit status: 0, or 2 for bad input (an unknown option, key or token, or a revolve\n"
-    "that the position refuses).\n";
+    "Each option may be given once; --stats takes no moves and no other option but\n"
+    "--json. An option's value may follow it or be joined to it: --keys=13444.\n"
+    "\n"
+    "Examples:\n"
+    "  korvex-solve --keys 13444\n"
+    "  korvex-solve --metric twist '(-1,0)/(0,3)/'\n"
+    "  korvex-solve --program vantrel-b --json --keys 2223\n"
+    "\n"
+    "Exit status: 0 on success; 1 when the answer cannot be written out or memory runs\n"
+    "out; 2 for bad input (an unknown or repeated option, options that cannot go\n"
+    "together, an unknown key or token, or a revolve that the position refuses).\n";
+
+const char* const kSolveVersion =
+    "korvex-solve (Korvex) " KORVEX_VERSION "\n"
+    "Copyright (c) 2026 the Korvex developers\n"
+    "MIT licence: you may use, copy, change and pass it on; there is no warranty.\n";
 
 namespace {
 
@@ -39,72 +58,163 @@ struct Options {
     bool json = false;
     bool stats = false;
     bool help = false;
-    bool haveKeys = false;
+    bool version = false;
     SolverMetric metric = SolverMetric::Key;
     std::string keys;
     std::string notation;
-    bool haveNotation = false;
+    std::map<std::string, std::string> given; // the options met so far, by their long names,
+                                              // with the values they came with
 };
+
+// What an option with a value does to the options read so far; false with `error` for a
+// bad value.
+using ApplyValue = bool (*)(Options& options, const std::string& value, std::string& error);
+
+bool ApplyProgram(Options& options, const std::string& word, std::string& error) {
+    if (word != "vantrel" && word != "vantrel-b") {
+        error = "unknown program '" + QuotedForMessage(word) + "' (vantrel or vantrel-b)";
+        return false;
+    }
+    options.shape = options.shape || word == "vantrel-b";
+    return true;
+}
+
+bool ApplyMetric(Options& options, const std::string& word, std::string& error) {
+    if (word != "key" && word != "twist") {
+        error = "unknown metric '" + QuotedForMessage(word) + "' (key or twist)";
+        return false;
+    }
+    options.metric = word == "key" ? SolverMetric::Key : SolverMetric::Twist;
+    return true;
+}
+
+bool ApplyKeys(Options& options, const std::string& keys, std::string&) {
+    options.keys = keys;
+    return true;
+}
+
+// An option is a switch (it sets `flag`) or takes a value (`apply` reads it).
+struct OptionRule {
+    const char* name;      // its long name, as --help writes it
+    const char* shortName; // or nullptr
+    bool Options::*flag;
+    ApplyValue apply;
+};
+
+// Bare words (the notation) count as one option of this name, which may be given in
+// several words.
+constexpr const char* kNotation = "NOTATION";
+
+// Every option of the command line. A new one goes here, and into kConflicts if it cannot
+// go with some other.
+const OptionRule kOptionRules[] = {
+    {"--help", "-h", &Options::help, nullptr},
+    {"--version", nullptr, &Options::version, nullptr},
+    {"--json", nullptr, &Options::json, nullptr},
+    {"--stats", nullptr, &Options::stats, nullptr},
+    {"--shape", nullptr, &Options::shape, nullptr},
+    {"--program", nullptr, nullptr, ApplyProgram},
+    {"--metric", nullptr, nullptr, ApplyMetric},
+    {"--keys", nullptr, nullptr, ApplyKeys},
+};
+
+// Options that cannot go together, and why.
+struct Conflict {
+    const char* first;
+    const char* second;
+    const char* why;
+};
+const Conflict kConflicts[] = {
+    {"--keys", kNotation, "give the moves one way"},
+    {"--stats", "--keys", "--stats takes no moves"},
+    {"--stats", kNotation, "--stats takes no moves"},
+    {"--stats", "--program", "--stats reports both programs"},
+    {"--stats", "--shape", "--stats reports the shapes and what vantrel shows"},
+    {"--stats", "--metric", "--stats reports both metrics"},
+    {"--help", "--version", "ask for one"},
+};
+
+bool Given(const Options& options, const char* name) { return options.given.count(name) != 0; }
+
+const OptionRule* FindOption(const std::string& name) {
+    for (const OptionRule& rule : kOptionRules) {
+        if (name == rule.name || (rule.shortName != nullptr && name == rule.shortName)) {
+            return &rule;
+        }
+    }
+    return nullptr;
+}
+
+// How a conflict names an option: the notation by what was given (cut when long).
+std::string NameInMessage(const Options& options, const std::string& name) {
+    if (name != kNotation) {
+        return name;
+    }
+    return "the notation '" + QuotedForMessage(options.notation) + "'";
+}
 
 bool ReadOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
-                error = "option " + arg + " needs a value";
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        std::string word;
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--json") {
-            options.json = true;
-        } else if (arg == "--stats") {
-            options.stats = true;
-        } else if (arg == "--shape") {
-            options.shape = true;
-        } else if (arg == "--program") {
-            if (!value(word)) {
-                return false;
-            }
-            if (word == "vantrel-b") {
-                options.shape = true;
-            } else if (word != "vantrel") {
-                error = "unknown program '" + word + "' (vantrel or vantrel-b)";
-                return false;
-            }
-        } else if (arg == "--metric") {
-            if (!value(word)) {
-                return false;
-            }
-            if (word == "key" || word == "twist") {
-                options.metric = word == "key" ? SolverMetric::Key : SolverMetric::Twist;
-            } else {
-                error = "unknown metric '" + word + "' (key or twist)";
-                return false;
-            }
-        } else if (arg == "--keys") {
-            if (!value(options.keys)) {
-                return false;
-            }
-            options.haveKeys = true;
-        } else if (arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
-            error = "unknown option '" + arg + "'";
+        if (arg.size() < 2 || arg[0] != '-') {
+            options.notation += (Given(options, kNotation) ? " " : "") + arg;
+            options.given[kNotation] = options.notation;
+            continue;
+        }
+        // --name=value is --name value.
+        const size_t equals = arg.compare(0, 2, "--") == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = arg.substr(0, equals);
+        const OptionRule* rule = FindOption(name);
+        const bool takesValue = rule != nullptr && rule->apply != nullptr;
+        if (rule == nullptr || (equals != std::string::npos && !takesValue)) {
+            error = "unknown option '" + QuotedForMessage(arg) + "' (see korvex-solve --help)";
             return false;
-        } else {
-            options.notation += (options.haveNotation ? " " : "") + arg;
-            options.haveNotation = true;
+        }
+        std::string value;
+        if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (takesValue) {
+            if (i + 1 >= args.size()) {
+                error = "option " + std::string(rule->name) + " needs a value";
+                return false;
+            }
+            value = args[++i];
+        }
+        if (Given(options, rule->name)) {
+            const std::string& first = options.given[rule->name];
+            error = std::string(rule->name) + " is given twice" +
+                    (takesValue ? ", as '" + QuotedForMessage(first) + "' and as '" +
+                                      QuotedForMessage(value) + "'"
+                                : std::string()) +
+                    ": give it once";
+            return false;
+        }
+        options.given[rule->name] = value;
+        if (!takesValue) {
+            options.*rule->flag = true;
+        } else if (!rule->apply(options, value, error)) {
+            return false;
         }
     }
-    if (!options.help && !options.stats && options.haveKeys == options.haveNotation) {
-        error = options.haveKeys ? "give the moves either as --keys or in the notation, not both"
-                                 : "no moves given (--keys KEYS or NOTATION; --help tells more)";
+    for (const Conflict& conflict : kConflicts) {
+        if (Given(options, conflict.first) && Given(options, conflict.second)) {
+            error = NameInMessage(options, conflict.first) + " and " +
+                    NameInMessage(options, conflict.second) +
+                    " cannot go together: " + conflict.why;
+            return false;
+        }
+    }
+    if (!options.help && !options.version && !options.stats && !Given(options, "--keys") &&
+        !Given(options, kNotation)) {
+        error = "no moves given (--keys KEYS or NOTATION; --help tells more)";
         return false;
     }
     return true;
+}
+
+// Moves typed as keys where the notation was expected: digits 1 to 5 and blanks only.
+bool LooksLikeKeys(const std::string& text) {
+    return text.find_first_not_of("12345 \t") == std::string::npos;
 }
 
 // A layer as twelve characters: w a wedge, < and > the halves of a kite; and the sets as
@@ -247,13 +357,23 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         out += kSolveHelp;
         return 0;
     }
+    if (options.version) {
+        out += kSolveVersion;
+        return 0;
+    }
     if (options.stats) {
         PrintStats(options.json, out);
         return 0;
     }
     std::vector<MoveToken> tokens;
-    const bool read = options.haveKeys ? ReadKeys(options.keys, tokens, error)
-                                       : ReadNotation(options.notation, tokens, error);
+    const bool byKeys = Given(options, "--keys");
+    const bool read = byKeys ? ReadKeys(options.keys, tokens, error)
+                             : ReadNotation(options.notation, tokens, error);
+    if (!read && !byKeys && LooksLikeKeys(options.notation)) {
+        error = "'" + QuotedForMessage(options.notation) +
+                "' is keys, not the notation: give them as --keys '" +
+                QuotedForMessage(options.notation) + "'";
+    }
     SolverPosition position = HomePosition();
     if (!read || !PlayTokens(position, tokens, error)) {
         err += "korvex-solve: " + error + "\n";
@@ -262,13 +382,13 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
     const SolverTarget target = options.shape ? SolverTarget::Shape : SolverTarget::OneColour;
     const SolverAnswer answer = Solve(position, target, options.metric);
     if (options.json) {
-        out += "{\"distance\": " + std::to_string(answer.distance) + ", \"solution_keys\": \"" +
-               answer.keys + "\", \"solution\": \"" + answer.notation + "\"}\n";
+        out += AnswerJson(answer) + "\n";
         return 0;
     }
     DescribeLayers(position, target == SolverTarget::OneColour, out);
     out += std::string("distance: ") + std::to_string(answer.distance) +
-           (options.metric == SolverMetric::Key ? " keys" : " twists") +
+           (options.metric == SolverMetric::Key ? " key" : " twist") +
+           (answer.distance == 1 ? "" : "s") +
            (target == SolverTarget::Shape ? " (the shape)\n" : " (what vantrel shows)\n");
     out +=
         "solution: " + (answer.notation.empty() ? std::string("(none needed)") : answer.notation) +

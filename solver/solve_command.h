@@ -5,10 +5,13 @@
 #include <vector>
 
 constexpr int kSolveUsageError = 2;
+// A failed write or a lack of memory (korvex-solve's main reports those).
+constexpr int kSolveRunError = 1;
 
 // Runs korvex-solve with `args` (without the program's name); what it prints goes to
 // `out` and `err`; returns the exit status: 0, or 2 for bad input.
 int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std::string& err);
 
-// The --help text.
+// The --help and --version texts.
 extern const char* const kSolveHelp;
+extern const char* const kSolveVersion;

@@ -4,8 +4,10 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/position.cpp
   ${CMAKE_CURRENT_LIST_DIR}/position_index.cpp
   ${CMAKE_CURRENT_LIST_DIR}/distance_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/notation_core.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/pruned_search.cpp
 )
 target_include_directories(korvex_solver PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvex_solver PUBLIC Threads::Threads)
@@ -17,6 +19,8 @@ target_link_libraries(korvex_solver_blocks PUBLIC korvex_solver)
 
 add_library(korvex_solve_command STATIC ${CMAKE_CURRENT_LIST_DIR}/solve_command.cpp)
 target_link_libraries(korvex_solve_command PUBLIC korvex_solver)
+# --version prints the release that CMakeLists.txt generates into app/version.h.
+target_include_directories(korvex_solve_command PRIVATE ${PROJECT_BINARY_DIR}/generated)
 
 if(NOT EMSCRIPTEN)
   add_executable(korvex-solve ${CMAKE_CURRENT_LIST_DIR}/korvex_solve_main.cpp)

@@ -88,6 +88,16 @@ std::string KeysOfTwistStep(int step) {
     return KeysOfPair((step - 1) / kSolverSlots, (step - 1) % kSolverSlots);
 }
 
+std::string AnswerJson(const SolverAnswer& answer, const std::vector<AnswerField>& more) {
+    std::string json = "{\"distance\": " + std::to_string(answer.distance) +
+                       ", \"solution_keys\": \"" + answer.keys + "\", \"solution\": \"" +
+                       answer.notation + "\"";
+    for (const AnswerField& field : more) {
+        json += ", \"" + field.name + "\": " + field.value;
+    }
+    return json + "}";
+}
+
 std::string InverseKeys(const std::string& keys) {
     std::string inverse;
     for (auto key = keys.rbegin(); key != keys.rend(); ++key) {

@@ -46,6 +46,18 @@ SolverAnswer SolveShape(const SolverPosition& position, SolverMetric metric);
 SolverAnswer SolveOneColour(const DistanceTable& table, const SolverPosition& position);
 SolverAnswer Solve(const SolverPosition& position, SolverTarget target, SolverMetric metric);
 
+// A field that a caller adds to the answer's JSON: its name and its value, already JSON
+// (a number, or a quoted string).
+struct AnswerField {
+    std::string name;
+    std::string value;
+};
+
+// The answer as one JSON object, the form korvex-solve --json prints and the page's
+// worker hands on: {"distance": D, "solution_keys": "...", "solution": "..."} and then the
+// caller's fields in their order. Keys and notation hold nothing JSON would escape.
+std::string AnswerJson(const SolverAnswer& answer, const std::vector<AnswerField>& more = {});
+
 // The keys that undo `keys`, last key first.
 std::string InverseKeys(const std::string& keys);
 // The keys of a twist-metric step of ForEachNeighbour.

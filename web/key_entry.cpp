@@ -8,11 +8,12 @@
 
 #include "app/keyboard.h"
 #include "ground/globals.h"
+#include "ground/platform.h"
 #include "model/cube_block.h"
 #include "model/num_lists.h"
 #include "model/reset.h"
-#include "moves/revolve.h"
-#include "moves/rotation.h"
+#include "moves/start_move.h"
+#include "web/page_numbers.h"
 
 namespace {
 
@@ -23,27 +24,57 @@ float WrapAngle(float angle) {
     return angle;
 }
 
-// 0 none, 1 Square, 2 Star, 3 Eye.
+static_assert(static_cast<int>(MoveNote::Started) == PageNumber::MoveStarted &&
+                  static_cast<int>(MoveNote::Refused) == PageNumber::MoveRefused,
+              "the page reads the move notes as ground/platform.h numbers them");
+
 int ShapeOf(const NumLists& lists, int level) {
-    if (lists.IsSquare(level)) return 1;
-    if (lists.IsStar(level)) return 2;
-    if (lists.IsEye(level)) return 3;
-    return 0;
+    if (lists.IsSquare(level)) return PageNumber::ShapeSquare;
+    if (lists.IsStar(level)) return PageNumber::ShapeStar;
+    if (lists.IsEye(level)) return PageNumber::ShapeEye;
+    return PageNumber::ShapeNone;
 }
 
-} // namespace
+// The recorded places of all blocks, which are all the layer lists read.
+struct RecordedPlaces {
+    int32_t level[kRows][kColumns];
+    int32_t slot[kRows][kColumns];
+};
 
-extern "C" EMSCRIPTEN_KEEPALIVE void PressKey(int key) {
-    KeyboardInput(static_cast<unsigned char>(key), 0, 0);
+RecordedPlaces ReadRecordedPlaces() {
+    RecordedPlaces places{};
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            places.level[row][column] = Blocks[row][column].Level;
+            places.slot[row][column] = Blocks[row][column].AnglePosition;
+        }
+    }
+    return places;
 }
 
-// Bits: 1 script, 2 auto mode, 4 demo, 8 a move under way; bits 4-5 the upper layer's
-// shape, bits 6-7 the bottom layer's (see ShapeOf). The shapes are read as the script
-// reads them, but the one field that reading writes into the blocks is put back, so that
-// a later dump shows what it would have shown without the page.
-extern "C" EMSCRIPTEN_KEEPALIVE int PageState() {
-    int state =
-        (CommandOn ? 1 : 0) | (AutoOn ? 2 : 0) | (DemoOn ? 4 : 0) | (IsCubeMoving() ? 8 : 0);
+bool SamePlaces(const RecordedPlaces& a, const RecordedPlaces& b) {
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            if (a.level[row][column] != b.level[row][column] ||
+                a.slot[row][column] != b.slot[row][column]) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The shape bits of PageState, built again only when a block's recorded place has changed:
+// the page asks for the state several times a frame, the places change at most once a
+// move. Private to this file.
+bool shapesKnown = false;
+RecordedPlaces shapesPlaces{};
+int shapeBits = 0;
+
+// The shapes are read as the script reads them, but the one field that reading writes
+// into the blocks is put back, so that a later dump shows what it would have shown without
+// the page.
+int ReadShapeBits() {
     int32_t kept[kRows][kColumns];
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
@@ -52,14 +83,33 @@ extern "C" EMSCRIPTEN_KEEPALIVE int PageState() {
     }
     NumLists lists;
     lists.MakeNumLists();
-    state |= ShapeOf(lists, 0) << 4;
-    state |= ShapeOf(lists, 1) << 6;
+    const int bits = ShapeOf(lists, 0) << PageNumber::StateUpperShapeShift |
+                     ShapeOf(lists, 1) << PageNumber::StateBottomShapeShift;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             Blocks[row][column].AngleNumber = kept[row][column];
         }
     }
-    return state;
+    return bits;
+}
+
+} // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void PressKey(int key) {
+    KeyboardInput(static_cast<unsigned char>(key), 0, 0);
+}
+
+// The state bits and the layers' shapes (web/page_numbers.h).
+extern "C" EMSCRIPTEN_KEEPALIVE int PageState() {
+    const RecordedPlaces places = ReadRecordedPlaces();
+    if (!shapesKnown || !SamePlaces(places, shapesPlaces)) {
+        shapeBits = ReadShapeBits();
+        shapesPlaces = places;
+        shapesKnown = true;
+    }
+    return (CommandOn ? PageNumber::StateScript : 0) | (AutoOn ? PageNumber::StateAuto : 0) |
+           (DemoOn ? PageNumber::StateDemo : 0) | (IsCubeMoving() ? PageNumber::StateMoving : 0) |
+           shapeBits;
 }
 
 // A drag turns the view: across about the screen's vertical, up and down about X.
@@ -68,17 +118,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageOrbit(float across, float upDown) {
     CamAngleX = WrapAngle(CamAngleX + upDown);
 }
 
-// A move as its key 1..5 makes it, without the key's echo: undo, redo and shared links.
-extern "C" EMSCRIPTEN_KEEPALIVE void PageMove(int code) {
-    switch (code) {
-    case 1: DoActionCubeRotateUp(30); break;
-    case 2: DoActionCubeRotateUp(-30); break;
-    case 3: DoActionCubeRevolve(); break;
-    case 4: DoActionCubeRotateBottom(30); break;
-    case 5: DoActionCubeRotateBottom(-30); break;
-    default: break;
-    }
-}
+// The move of a code of the move table, without its key's echo: undo, redo and shared
+// links.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageMove(int code) { StartMove(code); }
 
 // Before a shared position is played: the script, auto mode, demo and spins stop, the
 // puzzle is reset as key i does, and the moves run at the top speed. After it
@@ -95,18 +137,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PagePlayShared(int fast) {
     } else {
         PendingSpeed = SpeedTable[SpeedIndex];
     }
-}
-
-// The kind starting at a slot of a layer (0 upper, 1 bottom): 1 wedge, 2 kite, 0 none.
-// The page checks a shared link against the position with it before playing any of it.
-extern "C" EMSCRIPTEN_KEEPALIVE int PageBlockAt(int level, int slot) {
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            const CubeBlock& block = Blocks[row][column];
-            if (block.Level == level && block.AnglePosition == slot) {
-                return block.Type + 1;
-            }
-        }
-    }
-    return 0;
 }

@@ -7,11 +7,15 @@ The tests import serve_folder() and stop the server themselves. Python standard 
 only; every file is served with its own content type (.wasm as application/wasm, which the
 browser needs to compile it while it downloads). A port that is taken, not a number or out
 of range, and a folder that is not there, end the program with one line and status 1 (2
-for a wrong command line); a request whose path holds a NUL byte gets 400.
+for a wrong command line), and so does an address that cannot be printed (a full device).
+A request whose path holds a NUL byte gets 400; an address longer than the request line
+that the server reads (64 KiB) gets 414 with a short page that says the link is too long.
+A client that resets its connection or stops reading costs one line on standard error.
 """
 
 import errno
 import functools
+import http
 import http.server
 import os
 import re
@@ -29,9 +33,52 @@ TYPES = {
 
 DEFAULT_PORT = 8080
 
+# What a browser shows for an address longer than the request line the server reads: most
+# likely a shared link with very many moves, which the page never gets to read.
+TOO_LONG_PAGE = b"""<!doctype html>
+<meta charset="utf-8"><meta name="viewport" content="width=device-width">
+<title>Korvex: the link is too long</title>
+<h1>The link is too long</h1>
+<p>This address is longer than the 64 KiB that the server reads, so the page cannot open
+it. A shared link this long holds more moves than a link can carry: share fewer moves, or
+<a href="/index.html">open Korvex</a> and play them there.</p>
+"""
+# How much of the rest of an overlong request is read and dropped before the connection
+# closes: closing with unread bytes would reset it, and the browser would lose the page.
+DRAIN_LIMIT = 16 * 1024 * 1024
+DRAIN_SECONDS = 2
+
 
 class Handler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map, **TYPES)
+
+    def send_error(self, code, message=None, explain=None):
+        if code != http.HTTPStatus.REQUEST_URI_TOO_LONG:
+            super().send_error(code, message, explain)
+            return
+        self.close_connection = True
+        self.send_response(code, "Link Too Long")
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(TOO_LONG_PAGE)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        if self.command != "HEAD":
+            self.wfile.write(TOO_LONG_PAGE)
+        self.wfile.flush()
+        self.drain_request()
+
+    def drain_request(self):
+        """Reads the rest of the request up to its blank line, within bounds."""
+        self.connection.settimeout(DRAIN_SECONDS)
+        read = 0
+        try:
+            while read < DRAIN_LIMIT:
+                line = self.rfile.readline(65536)
+                read += len(line)
+                if not line or line in (b"\r\n", b"\n"):
+                    break
+        except OSError:
+            pass
 
     def send_head(self):
         # No file name holds a NUL byte, and the file system calls would raise on one:
@@ -50,6 +97,26 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A client that goes away mid-answer (a reset, a closed tab, a timeout) is the
+        # client's doing: one line, and the server goes on. Anything else is a fault of the
+        # server and keeps its traceback.
+        error = sys.exc_info()[1]
+        if not isinstance(error, OSError):
+            super().handle_error(request, client_address)
+            return
+        what = error.strerror or error.__class__.__name__
+        try:
+            sys.stderr.write("serve: connection from %s:%d ended early: %s\n"
+                             % (client_address[0], client_address[1], what))
+            sys.stderr.flush()
+        except OSError:
+            pass
+
+
 def serve_folder(folder, port=0, types=None):
     """Starts a server for folder on 127.0.0.1 in a thread; returns (server, address).
     Port 0 takes any free one; types maps a file ending to the content type a test wants
@@ -59,8 +126,7 @@ def serve_folder(folder, port=0, types=None):
         chosen = type("TypedHandler", (Handler,),
                       {"extensions_map": dict(Handler.extensions_map, **types)})
     handler = functools.partial(chosen, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
-    server.daemon_threads = True
+    server = Server(("127.0.0.1", port), handler)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
     return server, "http://127.0.0.1:%d/" % server.server_address[1]
@@ -111,17 +177,36 @@ def main():
     except CommandLineError as error:
         sys.stderr.write("serve: %s\n" % error)
         return error.status
-    print("Korvex in the browser: %sindex.html (vantrel), %sindex.html?program=vantrel-b"
-          % (address, address), flush=True)
-    print("Press Ctrl+C to stop.", flush=True)
     try:
-        threading.Event().wait()
-    except KeyboardInterrupt:
-        pass
+        try:
+            print("Korvex in the browser: %sindex.html (vantrel), %sindex.html?program=vantrel-b"
+                  % (address, address), flush=True)
+            print("Press Ctrl+C to stop.", flush=True)
+        except OSError as error:
+            # Nobody would learn the address: a server no one can find is a failure.
+            try:
+                sys.stderr.write("serve: cannot print the address: %s\n"
+                                 % (error.strerror or error))
+            except OSError:
+                pass
+            drop_standard_output()
+            return 1
+        try:
+            threading.Event().wait()
+        except KeyboardInterrupt:
+            pass
     finally:
         server.shutdown()
         server.server_close()
     return 0
+
+
+def drop_standard_output():
+    """Points standard output at the null device, so that Python's flush at exit does not
+    meet the full device again and print a second message."""
+    null = os.open(os.devnull, os.O_WRONLY)
+    os.dup2(null, sys.stdout.fileno())
+    os.close(null)
 
 
 if __name__ == "__main__":

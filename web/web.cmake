@@ -22,8 +22,14 @@ set(KORVEX_WEB_GL_LINK_OPTIONS "SHELL:-s GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=
 
 # Small rather than fast: the first visit loads the whole program, and a frame step costs
 # little either way. Neither level changes a result: no fast-math, no contraction, and the
-# transcript test compares every printed figure with the desktop's.
-string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# transcript test compares every printed figure with the desktop's. The exception is a
+# target marked KORVEX_WEB_FAST, the solver, which the page loads only on first use and
+# whose first answer waits for its tables: -O2. emcc takes the first -O it is given, so the
+# level is chosen per target here rather than appended to the common flags.
+string(REPLACE "-O3" "" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+set(KORVEX_WEB_LEVEL "$<$<CONFIG:Release>:$<IF:$<BOOL:$<TARGET_PROPERTY:KORVEX_WEB_FAST>>,-O2,-Oz>>")
+add_compile_options(${KORVEX_WEB_LEVEL})
+add_link_options(${KORVEX_WEB_LEVEL})
 
 # The page's script, the programs' scripts and the page's style are shipped minified.
 # terser comes from Debian (scripts/setup web); Debian's node modules are found through
@@ -44,13 +50,19 @@ set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${KORVEX_WEB_SITE_DIR})
 # Per program: the page's way in, one factory function per program (createVantrel,
 # createVantrelB) so that the page can start either, and again after Esc.
 function(korvex_finish_web_program name factory)
+  # The solver's pieces the page reads positions and the notation with: no std::string or
+  # container in them, so that the first visit stays small.
   target_sources(${name} PRIVATE ${KORVEX_WEB_DIR}/key_entry.cpp
-                 ${KORVEX_WEB_DIR}/solver_position.cpp ${PROJECT_SOURCE_DIR}/solver/block_position.cpp)
+                 ${KORVEX_WEB_DIR}/solver/solver_position.cpp
+                 ${KORVEX_WEB_DIR}/solver/notation_entry.cpp
+                 ${PROJECT_SOURCE_DIR}/solver/block_position.cpp
+                 ${PROJECT_SOURCE_DIR}/solver/position.cpp
+                 ${PROJECT_SOURCE_DIR}/solver/notation_core.cpp)
   set_target_properties(${name} PROPERTIES SUFFIX ".js")
   target_link_options(${name} PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
-    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_PageBlockAt,_KorvexPosition"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_KorvexPosition,_PageText,_PageTextRoom,_PageCodes,_PageMessage,_PageReadMoves,_PageCheckMoves,_PageWriteNotation"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js"
     ${KORVEX_WEB_GL_LINK_OPTIONS}
@@ -87,15 +99,29 @@ function(korvex_finish_web)
   foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
     korvex_web_factory(${name} factory)
     korvex_finish_web_program(${name} ${factory})
-    korvex_json_string("${name}" json_name)
-    korvex_json_string("${KORVEX_PROGRAM_${name}_CAPTION}" json_caption)
-    korvex_json_string("${KORVEX_PROGRAM_${name}_SUMMARY}" json_summary)
+    korvex_json_string(json_name "${name}")
+    korvex_json_string(json_caption "${KORVEX_PROGRAM_${name}_CAPTION}")
+    korvex_json_string(json_summary "${KORVEX_PROGRAM_${name}_SUMMARY}")
     string(CONCAT entry "{\"name\": ${json_name}, \"factory\": \"${factory}\", "
                         "\"caption\": ${json_caption}, \"summary\": ${json_summary}}")
     list(APPEND entries "${entry}")
   endforeach()
   list(JOIN entries ", " body)
   set(KORVEX_PAGE_PROGRAMS "[${body}]")
+  # The numbers of PageState and of the move notes, from web/page_numbers.h
+  # (@KORVEX_PAGE_NUMBERS_JSON@ in the page).
+  file(READ ${KORVEX_WEB_DIR}/page_numbers.h number_text)
+  string(REGEX MATCHALL "NUMBER\\([A-Za-z]+, [0-9]+\\)" number_rows "${number_text}")
+  set(numbers)
+  foreach(row IN LISTS number_rows)
+    string(REGEX MATCH "NUMBER\\(([A-Za-z]+), ([0-9]+)\\)" matched "${row}")
+    list(APPEND numbers "\"${CMAKE_MATCH_1}\": ${CMAKE_MATCH_2}")
+  endforeach()
+  if(NOT numbers)
+    message(FATAL_ERROR "${KORVEX_WEB_DIR}/page_numbers.h: no NUMBER rows read")
+  endif()
+  list(JOIN numbers ", " body)
+  set(KORVEX_PAGE_NUMBERS_JSON "{${body}}")
   # The key buttons come from the key table (cmake/key_table.cmake: KORVEX_KEY_BUTTONS_JSON).
   # The page beside the programs: the whole folder is the site, nothing is fetched from
   # elsewhere. The page's style and script go into index.html itself: the first frame
@@ -117,7 +143,7 @@ function(korvex_finish_web)
   else()
     file(READ ${KORVEX_WEB_DIR}/page/korvex_page.js KORVEX_PAGE_JS)
   endif()
-  set(page_sources ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js
+  set(page_sources ${KORVEX_WEB_DIR}/page_numbers.h ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js
       ${KORVEX_WEB_DIR}/page/offline.js ${KORVEX_WEB_DIR}/page/manifest.webmanifest)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_sources})
   configure_file(${KORVEX_WEB_DIR}/page/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
@@ -132,12 +158,14 @@ function(korvex_finish_web)
                    ${KORVEX_WEB_SITE_DIR}/icon-${size}.png COPYONLY)
   endforeach()
   korvex_finish_web_solver()
+  korvex_finish_web_practice()
 endfunction()
 
 # The solver for the page's Hint and Solve: a module of its own that a worker loads on
 # first use, so that the first visit does not carry it.
 function(korvex_finish_web_solver)
   add_executable(korvex_solver_web ${KORVEX_WEB_DIR}/solver/solver_web.cpp)
+  set_target_properties(korvex_solver korvex_solver_web PROPERTIES KORVEX_WEB_FAST ON)
   target_link_libraries(korvex_solver_web PRIVATE korvex_solver)
   set_target_properties(korvex_solver_web PROPERTIES OUTPUT_NAME korvex_solver SUFFIX ".js")
   target_link_options(korvex_solver_web PRIVATE
@@ -163,6 +191,7 @@ function(korvex_finish_web_solver)
                  ${KORVEX_WEB_DIR}/solver/${file})
   endforeach()
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/practice/practice.cmake) # the practice panel
 cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs
 if(KORVEX_WEB_TESTS)
   enable_testing()

@@ -11,12 +11,18 @@
 3. frame steps per shown frame over 300 animation frames, with the histogram per frame;
 4. the cost of one frame step: in the page (GL emulation and WebGL included), and the logic
    alone natively and as wasm under node (bench/web/step_timing.cpp);
-5. memory: the JS heap over a minute of traces, and listeners and heap over restarts.
+5. memory: the JS heap over a minute of traces, and listeners and heap over restarts;
+6. the solver: what its first use downloads, and the time from a click on Hint to the
+   answer on the page, the first of a fresh page (the worker started, the solver's
+   program compiled, its tables built and the position searched) and the next one, for a
+   near and for one of the farthest positions of vantrel; and the search alone as wasm
+   under node over many positions (bench/solver_search_bench.cpp).
 """
 
 import argparse
 import gzip
 import os
+import re
 import statistics
 import subprocess
 import sys
@@ -37,6 +43,8 @@ LOADS = 15
 FIRST_VISIT = ["index.html", "%s.js", "%s.wasm", "solver_panel.js", "offline.js",
                "manifest.webmanifest"]
 FIRST_VISIT_GOAL = 64 * 1024
+# Not part of the first visit: the practice panel's script and module, loaded on its opening.
+PRACTICE = ["practice.js", "korvex_practice.js", "korvex_practice.wasm"]
 
 
 def sizes(site):
@@ -65,6 +73,14 @@ def sizes(site):
             parts.append("%s %d" % (name, packed))
             total += packed
         print("  %-10s %7d bytes (%s)" % (program, total, ", ".join(parts)))
+    parts, total = [], 0
+    for name in PRACTICE:
+        with open(os.path.join(site, name), "rb") as f:
+            packed = len(gzip.compress(f.read(), 9))
+        parts.append("%s %d" % (name, packed))
+        total += packed
+    print("\nLoaded when the practice panel first opens, gzip -9\n  %d bytes (%s)"
+          % (total, ", ".join(parts)))
 
 
 def first_frame(driver, url, expression):
@@ -224,14 +240,104 @@ def memory(browser, site_address):
         RESTARTS, " ".join("%.2f" % (h / 1e6) for h in heaps)))
 
 
+# What the solver's first use loads besides the first visit (goal: at most 1 MiB), and the
+# time to the first Hint (goal: at most 1 s for vantrel).
+SOLVER_FILES = ["solver_worker.js", "korvex_solver.js", "korvex_solver.wasm"]
+SOLVER_DOWNLOAD_GOAL = 1 << 20
+FIRST_HINT_GOAL_MS = 1000
+HINT_RUNS = 15
+# Keys from the start: the page test's scramble (12 keys from home), and one of the
+# positions farthest from home (37 keys).
+HINT_POSITIONS = [("12 keys out", "134443222553"),
+                  ("37 keys out", "4355553222322234443534423223443551111")]
+
+# Clicks Hint and waits for its answer on the page: the milliseconds between, and the text.
+TIMED_HINT = """
+const done = arguments[arguments.length - 1];
+const status = document.getElementById('solver-status');
+const start = performance.now();
+const observer = new MutationObserver(function () {
+  if (/moves? left|home\./.test(status.textContent)) {
+    observer.disconnect();
+    done({ ms: performance.now() - start, text: status.textContent });
+  }
+});
+observer.observe(status, { childList: true, characterData: true, subtree: true });
+document.getElementById('solver-hint').click();
+"""
+
+
+def percentile(sorted_values, q):
+    return sorted_values[int(round(q * (len(sorted_values) - 1)))]
+
+
+def play_from_start(page, keys):
+    """Script and spins off, the start, the top speed, then each key once the last is over."""
+    def at_rest():
+        return not page.js("return window.korvex.moving()")
+    for key in "sim" + keys:
+        wait_until("the puzzle at rest", at_rest)
+        page.hook_press(key)
+    wait_until("the puzzle at rest", at_rest)
+
+
+def solver_figures(browser, site_address, site, wasm_dir):
+    print("\nThe solver's download, on the first Hint or Solve (goal: at most %d bytes)"
+          % SOLVER_DOWNLOAD_GOAL)
+    raw = packed = 0
+    for name in SOLVER_FILES:
+        with open(os.path.join(site, name), "rb") as f:
+            data = f.read()
+        raw += len(data)
+        packed += len(gzip.compress(data, 9))
+        print("  %-22s %8d bytes, gzip -9 %8d" % (name, len(data), len(gzip.compress(data, 9))))
+    print("  %-22s %8d bytes, gzip -9 %8d" % ("together", raw, packed))
+
+    print("\nHint in %s, click to answer, ms (%d fresh pages each; goal for the first: at most"
+          " %d ms)" % (PROGRAMS[0], HINT_RUNS, FIRST_HINT_GOAL_MS))
+    browser.driver.set_script_timeout(120)
+    for caption, keys in HINT_POSITIONS:
+        first, later, built, answer = [], [], [], ""
+        for _ in range(HINT_RUNS):
+            page = PageSession(browser, site_address, PROGRAMS[0])
+            play_from_start(page, keys)
+            result = browser.driver.execute_async_script(TIMED_HINT)
+            first.append(result["ms"])
+            answer = result["text"]
+            tables = re.search(r"search tables in ([\d.]+) s", answer)
+            if tables:
+                built.append(1000 * float(tables.group(1)))
+            later.append(browser.driver.execute_async_script(TIMED_HINT)["ms"])
+        for name, values in (("first Hint", first), ("next Hint", later),
+                             ("of which tables", built)):
+            if not values:
+                continue
+            values = sorted(values)
+            print("  %-12s %-16s median %7.1f  95th %7.1f  worst %7.1f   (all: %s)" % (
+                caption, name, statistics.median(values), percentile(values, 0.95), values[-1],
+                " ".join("%.0f" % v for v in values)))
+        print("  %-12s answer: %s" % (caption, answer))
+
+    print("\nThe search alone, as wasm under node (the worker's build; whole table built first)")
+    search_bench = os.path.join(wasm_dir, "korvex_solver_search_bench.js")
+    if not os.path.exists(search_bench):
+        print("  not built (it comes with the tests' support: KORVEX_TESTS)")
+        return
+    sys.stdout.flush()
+    subprocess.run(["node", "--no-experimental-fetch", search_bench], check=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
     parser.add_argument("--floor", required=True, help="build folder of bench/web (emcc)")
     parser.add_argument("--native", required=True, help="build folder of bench/web (native)")
+    parser.add_argument("--solver-only", action="store_true",
+                        help="only the solver's figures (part 6)")
     args = parser.parse_args()
 
-    sizes(args.site)
+    if not args.solver_only:
+        sizes(args.site)
     site_server, site_address = serve_folder(args.site)
     servers, floor_addresses = [site_server], {}
     for name, _ in FLOORS:
@@ -240,14 +346,17 @@ def main():
     try:
         with Browser() as browser:
             print("\n(headless Chromium %s, software WebGL)" % browser.version())
-            load_times(browser, site_address, floor_addresses)
-            results = steps_per_frame(browser, site_address)
-            memory(browser, site_address)
+            if not args.solver_only:
+                load_times(browser, site_address, floor_addresses)
+                results = steps_per_frame(browser, site_address)
+                memory(browser, site_address)
+            solver_figures(browser, site_address, args.site, args.floor)
     finally:
         for server in servers:
             server.shutdown()
             server.server_close()
-    step_cost(results, args.native, args.floor)
+    if not args.solver_only:
+        step_cost(results, args.native, args.floor)
 
 
 if __name__ == "__main__":

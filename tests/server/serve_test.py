@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The page server (web/serve.py) without a browser: what it serves and to whom, the
-400 for a NUL byte in a path, and the one-line messages and exit statuses of its command
-line.
+400 for a NUL byte in a path, the page for an address too long to read, the one line for
+a client that resets its connection, and the one-line messages and exit statuses of its
+command line, a full standard output included.
 
     serve_test.py --serve PATH/web/serve.py
 """
@@ -9,11 +10,14 @@ line.
 import argparse
 import http.client
 import os
+import re
 import signal
 import socket
+import struct
 import subprocess
 import sys
 import tempfile
+import time
 
 from korvex_tests.checks import Tally
 from korvex_tests.ports import reserved_port
@@ -60,6 +64,15 @@ def check_requests(serve, folder):
             ok = got_status == status and (content_type is None or got_type == content_type)
             check(ok, "%s %s: %d %s (expected %d)" % (method, path, got_status, got_type,
                                                        status))
+        # A shared link over the 64 KiB request line, just over it and far over it: a page
+        # that says so, received whole (not lost to a reset over the unread rest).
+        for length in (65537, 1 << 20):
+            path = "/index.html?moves=" + "/" * (length - len("GET /index.html?moves="))
+            got_status, got_type, body = request(port, "GET", path)
+            check(got_status == 414 and got_type == "text/html; charset=utf-8"
+                  and b"The link is too long" in body and body.rstrip().endswith(b"</p>"),
+                  "an address of %d bytes: %d %s, %r" % (length, got_status, got_type,
+                                                         body[:80]))
         # Still serving after the bad requests.
         check(request(port, "GET", "/index.html")[0] == 200, "serving after them")
     finally:
@@ -127,6 +140,62 @@ def check_serving_run(serve_path, folder, port):
         proc.stderr.close()
 
 
+def reset_while_reading(port, path):
+    """Asks for a large file, reads a little of it and resets the connection."""
+    client = socket.create_connection(("127.0.0.1", port), timeout=10)
+    client.sendall(b"GET %s HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" % path.encode())
+    client.recv(4096)
+    time.sleep(0.3)  # the server is now blocked on a full socket buffer
+    client.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    client.close()
+
+
+def check_client_resets(serve_path, folder):
+    """Clients that reset mid-answer: one line each, no traceback, and still serving."""
+    port = free_port()
+    proc = subprocess.Popen([sys.executable, "-B", serve_path, folder, str(port)],
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        proc.stdout.readline()
+        resets = 3
+        for _ in range(resets):
+            reset_while_reading(port, "/big.bin")
+        time.sleep(1)
+        check(request(port, "GET", "/index.html")[0] == 200, "serving after %d resets" % resets)
+        proc.send_signal(signal.SIGINT)
+        status = proc.wait(timeout=20)
+        lines = proc.stderr.read().splitlines()
+        one_line = re.compile(r"serve: connection from 127\.0\.0\.1:\d+ ended early: "
+                              r"(Connection reset by peer|Broken pipe)$")
+        check(status == 0 and len(lines) == resets and all(one_line.match(l) for l in lines),
+              "%d resets: status %d, stderr %r" % (resets, status, lines[:8]))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        proc.stdout.close()
+        proc.stderr.close()
+
+
+def check_full_output(serve_path, folder):
+    """The address cannot be printed: one line, status 1, and the port given back."""
+    port = free_port()
+    with open("/dev/full", "w") as full:
+        result = subprocess.run([sys.executable, "-B", serve_path, folder, str(port)],
+                                stdout=full, stderr=subprocess.PIPE, text=True, timeout=20,
+                                stdin=subprocess.DEVNULL)
+    check(result.returncode == 1
+          and result.stderr == "serve: cannot print the address: No space left on device\n",
+          "stdout /dev/full: status %d, stderr %r" % (result.returncode, result.stderr))
+    with socket.socket() as probe:
+        try:
+            probe.bind(("127.0.0.1", port))
+            freed = True
+        except OSError:
+            freed = False
+    check(freed, "port %d is free again after it" % port)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--serve", required=True, help="web/serve.py")
@@ -137,10 +206,19 @@ def main():
             f.write("<!doctype html><title>page</title>\n")
         with open(os.path.join(folder, "vantrel.wasm"), "wb") as f:
             f.write(b"\0asm\1\0\0\0")
+        with open(os.path.join(folder, "big.bin"), "wb") as f:
+            f.write(bytes(32 << 20))  # far more than a socket's buffers hold
         check_requests(serve, folder)
+<<<<<<< HEAD
         with reserved_port() as port:
             check_command_line(args.serve, folder, port)
             check_serving_run(args.serve, folder, port)
+=======
+        check_command_line(args.serve, folder)
+        check_serving_run(args.serve, folder)
+        check_client_resets(args.serve, folder)
+        check_full_output(args.serve, folder)
+>>>>>>> main
     return TALLY.status()
 
 

@@ -1,7 +1,7 @@
 # bad_input.cmake -- korvex-solve refuses bad input with status 2 and names the token
 foreach(case "--keys;126;unknown key '6' at character 3"
-             "(1,0)/;the revolve '/' at character 6 is refused"
-             "(-1,0)/(1,x)/;unknown token '(1,x)/' at character 8"
+             "(1,0)/;the revolve '/' at character 6 is refused: the kite at slots 5 and 6 of the upper layer lies across the cut"
+             "(-1,0)/(1,x)/;unknown token '(1,x' at character 8"
              "--metric;fast;--keys;1;unknown metric 'fast'")
   set(args ${case})
   list(POP_BACK args message)

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "app/keyboard.h"
+#include "automation/random_numbers.h"
 #include "model/cube_block.h"
 #include "solver/block_position.h"
 #include "solver/position_index.h"
+#include "solver/solver.h"
 #include "tests/support/program_state.h"
 
 namespace solver_checks {
@@ -188,6 +190,19 @@ int MeetInTheMiddle(uint32_t from, uint32_t to, SolverMetric metric, int limit) 
         }
     }
     return -1;
+}
+
+std::vector<uint32_t> DrawDeepPositions(const DistanceTable& table, uint32_t seed, int draws,
+                                        int atLeast) {
+    SeedRandomNumbers(seed);
+    std::vector<uint32_t> found;
+    for (int i = 0; i < draws; ++i) {
+        const uint32_t index = static_cast<uint32_t>(DrawRandomNumber()) % kPositionCount;
+        if (DistanceOf(table, index) >= atLeast) {
+            found.push_back(index);
+        }
+    }
+    return found;
 }
 
 bool PlayKeysInProgram(const std::string& keys) {

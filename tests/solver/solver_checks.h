@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "solver/distance_table.h"
 #include "solver/position.h"
@@ -33,6 +34,11 @@ int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric);
 // Shortest distance between two one-colour positions by searching from both ends with the
 // move tables (not the distance table); -1 if more than `limit` moves apart.
 int MeetInTheMiddle(uint32_t from, uint32_t to, SolverMetric metric, int limit);
+
+// The positions at least `atLeast` moves from home among `draws` drawn with Korvex's own
+// generator from `seed` (the table tells the distance).
+std::vector<uint32_t> DrawDeepPositions(const DistanceTable& table, uint32_t seed, int draws,
+                                        int atLeast);
 
 // Plays keys through the program (KeyboardInput, then animation to rest); false if the
 // program refused a key or did not come to rest.

@@ -1,6 +1,7 @@
 // solver_command_test.cpp -- korvex-solve's answers, its figures and its refusals
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "solver/position_index.h"
 #include "solver/solve_command.h"
 #include "solver/solver.h"
+#include "tests/support/fixtures.h"
 
 namespace {
 
@@ -38,12 +40,45 @@ int JsonNumber(const std::string& json, const std::string& name) {
     return at == std::string::npos ? -1000 : std::stoi(json.substr(at + name.size() + 4));
 }
 
+// The table of notation texts (tests/fixtures/notation_table.txt) that the page's case
+// notation (tests/web/notation_cases.py) reads too: both must agree with it, so they agree
+// with each other.
+struct NotationCase {
+    int line;
+    std::string text, codes, message, log;
+};
+
+std::vector<NotationCase> ReadNotationTable() {
+    std::vector<NotationCase> cases;
+    std::istringstream in(ReadFixture("notation_table.txt"));
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> fields;
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        EXPECT_EQ(fields.size(), 4u) << "notation_table.txt:" << number;
+        if (fields.size() != 4) continue;
+        for (size_t at = fields[0].find("\\t"); at != std::string::npos;
+             at = fields[0].find("\\t", at)) {
+            fields[0].replace(at, 2, "\t");
+        }
+        cases.push_back({number, fields[0], fields[1], fields[2], fields[3]});
+    }
+    return cases;
+}
+
 } // namespace
 
 TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
     const struct {
         std::vector<std::string> args;
-        const char* message;
+        std::string message;
     } cases[] = {
         {{"--keys", "1237"}, "korvex-solve: unknown key '7' at character 4"},
         {{"--keys", "1 2 x"}, "korvex-solve: unknown key 'x' at character 5"},
@@ -52,13 +87,53 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"/(2,0)", "/"}, "korvex-solve: the revolve '/' at character 8 is refused"},
         {{"(-1,0)x"}, "korvex-solve: unknown token 'x' at character 7"},
         {{"/", "(1", "0)"}, "korvex-solve: unknown token '(1' at character 3"},
-        {{"(1,0,2)"}, "korvex-solve: unknown token '(1,0,2)'"},
+        {{"(1,0,2)"}, "korvex-solve: unknown token '(1,0,' at character 1"},
         {{"--program", "vantrel-c", "/"}, "korvex-solve: unknown program 'vantrel-c'"},
         {{"--metric", "face", "/"}, "korvex-solve: unknown metric 'face'"},
         {{"--metric"}, "korvex-solve: option --metric needs a value"},
         {{"--fast", "/"}, "korvex-solve: unknown option '--fast'"},
+        {{"-x", "/"}, "korvex-solve: unknown option '-x'"},
+        {{"--json=yes", "/"}, "korvex-solve: unknown option '--json=yes'"},
         {{}, "korvex-solve: no moves given"},
-        {{"--keys", "3", "/"}, "korvex-solve: give the moves either as --keys"},
+        {{"--json"}, "korvex-solve: no moves given"},
+        // Bare keys where the notation goes.
+        {{"13444"}, "korvex-solve: '13444' is keys, not the notation: give them as --keys '13444'"},
+        {{"1", "3"}, "korvex-solve: '1 3' is keys, not the notation: give them as --keys '1 3'"},
+        // Every option once, whatever its value.
+        {{"--json", "--json", "/"}, "korvex-solve: --json is given twice: give it once\n"},
+        {{"-h", "--help"}, "korvex-solve: --help is given twice: give it once\n"},
+        {{"--keys", "1", "--keys", "2"},
+         "korvex-solve: --keys is given twice, as '1' and as '2': give it once\n"},
+        {{"--keys=1", "--keys", "1"}, "korvex-solve: --keys is given twice, as '1' and as '1'"},
+        {{"--metric", "key", "--metric", "twist", "/"},
+         "korvex-solve: --metric is given twice, as 'key' and as 'twist'"},
+        {{"--program", "vantrel", "--program=vantrel-b", "/"},
+         "korvex-solve: --program is given twice, as 'vantrel' and as 'vantrel-b'"},
+        // Options that cannot go together, both named.
+        {{"--keys", "3", "/"},
+         "korvex-solve: --keys and the notation '/' cannot go together: give the moves one way\n"},
+        {{"--stats", "--keys", "1"},
+         "korvex-solve: --stats and --keys cannot go together: --stats takes no moves\n"},
+        {{"/", "--stats"}, "korvex-solve: --stats and the notation '/' cannot go together"},
+        {{"--stats", "--metric", "twist"}, "korvex-solve: --stats and --metric cannot go together"},
+        {{"--shape", "--stats"}, "korvex-solve: --stats and --shape cannot go together"},
+        {{"--stats", "--program", "vantrel"}, "korvex-solve: --stats and --program cannot go"},
+        {{"--version", "--help"}, "korvex-solve: --help and --version cannot go together"},
+        // Input quoted whole and safe: a UTF-8 character, control bytes and bytes that are
+        // no UTF-8 escaped, a character that turns the text's direction named; a token is
+        // named by the shortest text that cannot begin one, so a 60,000-byte one stays short.
+        {{"--keys", "12\xEF\xBC\x91"}, "korvex-solve: unknown key '\xEF\xBC\x91' at character 3"},
+        {{"--keys", "4 \xC3\xA9"
+                    "4"},
+         "korvex-solve: unknown key '\xC3\xA9' at character 3"},
+        {{"--keys", "1\x1B[2J"}, "korvex-solve: unknown key '\\x1B' at character 2"},
+        {{"--keys", "1\xFF"}, "korvex-solve: unknown key '\\xFF' at character 2"},
+        {{"\xC3\xA9(1,x)"}, "korvex-solve: unknown token '\xC3\xA9' at character 1"},
+        {{"/(0,1)\xE2\x80\xAE/"}, "korvex-solve: unknown token '\\u202E' at character 7"},
+        {{std::string(60000, '(')},
+         "korvex-solve: unknown token '((' at character 1"},
+        {{"--program", "a\nb", "/"}, "korvex-solve: unknown program 'a\\nb'"},
+        {{"--bad'\t", "/"}, "korvex-solve: unknown option '--bad\\'\\t'"},
     };
     for (const auto& c : cases) {
         const CommandRun run = RunWith(c.args);
@@ -118,10 +193,20 @@ TEST(SolverCommand, TextAnswerShowsTheLayersAndBothForms) {
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "upper layer:  <>w<>ww<>w<>  sets BBBBBBUUUUUU\n"
                        "bottom layer: <>w<>ww<>w<>  sets UUUUUUBBBBBB\n"
-                       "distance: 1 keys (what vantrel shows)\n"
+                       "distance: 1 key (what vantrel shows)\n"
                        "solution: /\n"
                        "keys:     3\n");
     EXPECT_EQ(RunWith({"--help"}).out, kSolveHelp);
+    EXPECT_EQ(RunWith({"--version"}).out, kSolveVersion);
+    // One move in the singular, in both metrics; the rest in the plural.
+    EXPECT_NE(RunWith({"--metric", "twist", "/"}).out.find("distance: 1 twist (what"),
+              std::string::npos);
+    EXPECT_NE(RunWith({"--keys", "13"}).out.find("distance: 2 keys (what"), std::string::npos);
+    EXPECT_NE(RunWith({"--shape", "--keys", "222"}).out.find("distance: 0 keys (the shape)"),
+              std::string::npos);
+    // A value joined to its option is the same as a value after it.
+    EXPECT_EQ(RunWith({"--keys=13", "--metric=twist"}).out,
+              RunWith({"--keys", "13", "--metric", "twist"}).out);
 }
 
 // The figures as JSON agree with the tables they come from, and the farthest positions
@@ -165,5 +250,83 @@ TEST(SolverCommand, StatsReportTheTables) {
             table ? table->Largest()
                   : static_cast<int>(GetShapeDistances(c.metric).histogram.size()) - 1;
         EXPECT_EQ(distance, largest);
+    }
+}
+
+// Each text: the moves read (the tokens' keys, in order), korvex-solve's refusal word for
+// word, and for a text it plays, the same answer as its keys give and the notation the
+// page's log would show.
+TEST(NotationTable, KorvexSolveReadsEveryTextAsTheTableSays) {
+    const std::vector<NotationCase> cases = ReadNotationTable();
+    ASSERT_GT(cases.size(), 30u);
+    for (const NotationCase& c : cases) {
+        SCOPED_TRACE("notation_table.txt:" + std::to_string(c.line) + " '" + c.text.substr(0, 40) +
+                     "'");
+        std::vector<MoveToken> tokens;
+        std::string error;
+        const bool read = ReadNotation(c.text, tokens, error);
+        std::string codes;
+        for (const MoveToken& token : tokens) codes += token.keys;
+        if (c.codes == "-") {
+            EXPECT_FALSE(read);
+            EXPECT_EQ(error, c.message);
+        } else {
+            EXPECT_TRUE(read) << error;
+            EXPECT_EQ(codes, c.codes);
+        }
+        const CommandRun run = RunWith({"--json", c.text});
+        if (c.message == "-") {
+            ASSERT_EQ(run.status, 0) << run.err;
+            EXPECT_EQ(run.out, RunWith({"--json", "--keys", c.codes}).out);
+            EXPECT_EQ(NotationOfKeys(codes), c.log);
+        } else if (c.text.find_first_not_of("12345 ") == std::string::npos) {
+            // Bare keys on korvex-solve's command line are pointed to --keys instead.
+            EXPECT_EQ(run.status, kSolveUsageError);
+            EXPECT_EQ(run.err, "korvex-solve: '" + c.text + "' is keys, not the notation: give "
+                               "them as --keys '" + c.text + "'\n");
+        } else {
+            EXPECT_EQ(run.status, kSolveUsageError);
+            EXPECT_EQ(run.err, "korvex-solve: " + c.message + "\n");
+            EXPECT_EQ(run.out, "");
+        }
+    }
+}
+
+// The one writer of the answer's JSON: the three fields korvex-solve --json prints, then a
+// caller's own in their order (the page's worker adds built_seconds).
+TEST(SolverCommand, AnswerJsonTakesFurtherFieldsInOrder) {
+    SolverAnswer answer;
+    answer.distance = 2;
+    answer.keys = "35";
+    answer.notation = "/(0,-1)";
+    EXPECT_EQ(AnswerJson(answer),
+              "{\"distance\": 2, \"solution_keys\": \"35\", \"solution\": \"/(0,-1)\"}");
+    EXPECT_EQ(AnswerJson(answer, {{"built_seconds", "-1"}, {"note", "\"x\""}}),
+              "{\"distance\": 2, \"solution_keys\": \"35\", \"solution\": \"/(0,-1)\", "
+              "\"built_seconds\": -1, \"note\": \"x\"}");
+}
+
+// What a message may show of the input: well-formed UTF-8 as it is, every byte of a
+// malformed sequence escaped on its own, and exactly `limit` characters before a cut.
+TEST(SolverCommand, MessagesQuoteInputSafely) {
+    const struct {
+        std::string text;
+        size_t limit;
+        std::string quoted;
+    } cases[] = {
+        {"(1,0)/", 40, "(1,0)/"},
+        {"a\\b'c", 40, "a\\\\b\\'c"},
+        {"\xE2\x82\xAC\xF0\x9F\x98\x80", 40, "\xE2\x82\xAC\xF0\x9F\x98\x80"}, // euro, emoji
+        {"\xC0\xAF", 40, "\\xC0\\xAF"},                                       // overlong '/'
+        {"\xED\xA0\x80", 40, "\\xED\\xA0\\x80"},                              // a surrogate
+        {"\xF4\x90\x80\x80", 40, "\\xF4\\x90\\x80\\x80"},                     // past U+10FFFF
+        {"\xE2\x82", 40, "\\xE2\\x82"},                                       // cut short
+        {"\xC2\x85|\x7F|\r\n\t", 40, "\\u0085|\\x7F|\\r\\n\\t"},
+        {"\xE2\x81\xA6x\xE2\x80\xA8", 40, "\\u2066x\\u2028"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9"},
+        {"\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", 3, "\xC3\xA9\xC3\xA9\xC3\xA9..."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QuotedForMessage(c.text, c.limit), c.quoted) << c.quoted;
     }
 }

@@ -184,34 +184,52 @@ TEST_F(KeyCopyTest, ManualPageListsTheHelpTextsKeysAndTheOthers) {
     EXPECT_EQ(otherEntries, ReadTable().unhelped);
 }
 
-// The page's buttons: every key once, the moves apart, each help key labelled with its
-// help line as printed.
+// The page's buttons: every key once, the moves apart in the pad, each help key labelled
+// with its help line as printed.
 TEST_F(KeyCopyTest, PageButtonsCarryEveryKeyWithItsHelpLine) {
     std::map<std::string, std::string> labels; // by button name
-    auto read = [&](const char* file, KeyNames& names) {
-        const std::string json = ReadText(std::string(KORVEX_BINARY_DIR "/generated/") + file);
-        ASSERT_FALSE(json.empty()) << file << " not written by the build";
-        for (const std::string& line : SplitLines(json)) {
-            if (line.find('{') == std::string::npos) continue; // the brackets of the array
-            const std::string name = JsonField(line, "name");
-            ASSERT_FALSE(name.empty()) << file << ": " << line;
-            EXPECT_EQ(JsonField(line, "key"), name == "Esc" ? "Escape" : name);
-            EXPECT_TRUE(labels.emplace(name, JsonField(line, "label")).second) << name << " twice";
-            EXPECT_FALSE(JsonField(line, "group").empty()) << name << " has no group";
-            names.insert(name);
-        }
-    };
-    KeyNames buttons, moves;
-    read("key_buttons.json", buttons);
-    read("move_keys.json", moves);
+    const std::string json = ReadText(KORVEX_BINARY_DIR "/generated/key_buttons.json");
+    ASSERT_FALSE(json.empty()) << "key_buttons.json not written by the build";
+    KeyNames buttons;
+    for (const std::string& line : SplitLines(json)) {
+        if (line.find('{') == std::string::npos) continue; // the brackets of the array
+        const std::string name = JsonField(line, "name");
+        ASSERT_FALSE(name.empty()) << line;
+        EXPECT_EQ(JsonField(line, "key"), name == "Esc" ? "Escape" : name);
+        EXPECT_TRUE(labels.emplace(name, JsonField(line, "label")).second) << name << " twice";
+        EXPECT_FALSE(JsonField(line, "group").empty()) << name << " has no group";
+        buttons.insert(name);
+    }
+    // The pad's buttons and the page's map of the moves, both written from the move table.
+    const std::string pad = ReadText(KORVEX_BINARY_DIR "/generated/move_pad.html");
+    ASSERT_FALSE(pad.empty()) << "move_pad.html not written by the build";
+    std::vector<std::string> padKeys;
+    for (std::size_t at = pad.find("data-key=\""); at != std::string::npos;
+         at = pad.find("data-key=\"", at + 1)) {
+        const std::size_t from = at + 10;
+        padKeys.push_back(pad.substr(from, pad.find('"', from) - from));
+    }
+    std::vector<std::string> mapKeys;
+    for (const std::string& line :
+         SplitLines(ReadText(KORVEX_BINARY_DIR "/generated/moves.json"))) {
+        if (line.find('{') != std::string::npos) mapKeys.push_back(JsonField(line, "key"));
+    }
     const TableKeys table = ReadTable();
+    EXPECT_EQ(KeyNames(padKeys.begin(), padKeys.end()), table.moves);
+    EXPECT_EQ(padKeys.size(), table.moves.size()) << pad;
+    EXPECT_EQ(KeyNames(mapKeys.begin(), mapKeys.end()), table.moves);
+    EXPECT_EQ(mapKeys.size(), table.moves.size());
+    EXPECT_EQ(table.moves, (KeyNames{"1", "2", "3", "4", "5"}));
     KeyNames all = table.helped;
     all.insert(table.unhelped.begin(), table.unhelped.end());
     KeyNames both = buttons;
-    both.insert(moves.begin(), moves.end());
+    both.insert(table.moves.begin(), table.moves.end());
     EXPECT_EQ(both, all);
-    EXPECT_EQ(moves, table.moves);
-    EXPECT_EQ(moves, (KeyNames{"1", "2", "3", "4", "5"}));
-    for (const auto& [key, line] : PrintedHelpLines()) EXPECT_EQ(labels[key], line) << key;
+    for (const std::string& key : table.moves) EXPECT_EQ(buttons.count(key), 0u) << key;
+    for (const auto& [key, line] : PrintedHelpLines()) {
+        if (table.moves.count(key) == 0) {
+            EXPECT_EQ(labels[key], line) << key;
+        }
+    }
     for (const std::string& key : table.unhelped) EXPECT_FALSE(labels[key].empty()) << key;
 }

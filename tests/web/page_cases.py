@@ -487,9 +487,9 @@ def case_share(ctx, program):
 
 
 BAD_LINKS = [
-    ("(1,0)x(0,1)", "\"x"),            # an unknown token
-    ("(1,0) (0,1) /(1,1", "\"(1,1\""),  # an unfinished pair
-    ("/(1,0)/", "revolve"),            # one slot off: kites across the cut
+    ("(1,0)x(0,1)", "unknown token 'x' at character 6"),    # an unknown token
+    ("(1,0) (0,1) /(1,1", "unknown token '(1,1' at character 14"),  # an unfinished pair
+    ("/(1,0)/", "the revolve '/' at character 7 is refused: the kite at slots 11 and 0"),
     ("(0,1)", None),                   # a good link, for contrast
 ]
 

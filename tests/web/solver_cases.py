@@ -18,8 +18,9 @@ SCRAMBLE = "134443222553"
 # Its distance in keys, recorded from korvex-solve --keys 134443222553 (with --shape for
 # vantrel-b, whose page solves the shape); --solve asks korvex-solve again.
 RECORDED_LEFT = {"vantrel": 12, "vantrel-b": 3}
-# The first question for vantrel searches every position in the worker, on one core.
-TABLE_TIMEOUT = 180.0
+# The first question for vantrel builds the search's tables in the worker: well under a
+# second; the timeout leaves room for a loaded machine.
+TABLE_TIMEOUT = 60.0
 
 
 def status(page):
@@ -88,8 +89,8 @@ def case_hint_and_solve(ctx, program):
     text = status(page)
     if program == "vantrel-b" and "shape" not in text:
         fail("vantrel-b's hint does not speak of the shape: %r" % text)
-    if program == "vantrel" and not re.search(r"Searched every position in [\d.]+ s", text):
-        fail("the first hint does not say how long the search took: %r" % text)
+    if program == "vantrel" and not re.search(r"Built the search tables in [\d.]+ s", text):
+        fail("the first hint does not say how long its tables took: %r" % text)
     if left != RECORDED_LEFT[program]:
         fail("the hint says %d moves left, recorded %d" % (left, RECORDED_LEFT[program]))
     if ctx.args.solve:
@@ -120,7 +121,7 @@ def case_hint_and_solve(ctx, program):
     check_home(page, program)
     click(page, "hint")
     wait_until("the hint at home", lambda: "home." in status(page))
-    searched = re.search(r"Searched every position in [\d.]+ s", text)
+    searched = re.search(r"Built the search tables in [\d.]+ s", text)
     return "%d moves; %s%s" % (left, status(page), " " + searched.group(0) if searched else "")
 
 

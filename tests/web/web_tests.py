@@ -25,7 +25,9 @@ from korvex_tests.browser import Browser, PageSession
 from korvex_tests.display import DisplayTestError, Session, fail, wait_until
 from korvex_tests.site import serve_folder
 
+import notation_cases  # the notation, against the table korvex-solve is held to
 import page_cases  # the page around the program, beside this file
+import practice_cases  # the practice panel
 import solver_cases  # the solver's Hint and Solve in the page
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -477,6 +479,8 @@ CASES = {
 }
 CASES.update(page_cases.CASES)  # the page around the program
 CASES.update(solver_cases.CASES)  # the solver's panel
+CASES.update(notation_cases.CASES)  # the notation read and written by the program
+CASES.update(practice_cases.CASES)  # the practice panel
 
 
 def main():

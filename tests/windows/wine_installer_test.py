@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The Windows download under Wine: the zip and the installer that CPack makes from the
-MinGW build, the installer run silently in a Wine prefix of its own, both programs started
-from where it put them, the uninstaller run silently, and nothing of Korvex's left.
+MinGW build, the installer run silently in a Wine prefix of its own, both programs and
+korvex-solve started from where it put them, the uninstaller refused while a program
+runs, then run silently once it has ended, and nothing of Korvex's left.
 
     wine_installer_test.py --cpack PATH --config CPackConfig.cmake --out DIR --version X.Y.Z
-                           --docs DIR --wine-run PATH --prefix DIR --fixtures DIR
+                           --docs DIR --icons DIR --wine-run PATH --prefix DIR --fixtures DIR
 
 The prefix is made afresh for every run, so "nothing left" compares with a prefix that
 never saw Korvex. Exit status 0 when it passes, 1 with a message when not.
@@ -14,6 +15,7 @@ import argparse
 import os
 import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -61,7 +63,8 @@ def make_packages(args):
 
 
 def expected_files(docs):
-    files = {"%s.exe" % p for p in PROGRAMS} | {"README.md", "LICENSE.txt", "CONSOLE.txt"}
+    files = {"%s.exe" % p for p in PROGRAMS + ("korvex-solve",)}
+    files |= {"README.md", "README.txt", "LICENSE.txt", "CONSOLE.txt"}
     return files | {"docs/" + name for name in os.listdir(docs) if name.endswith((".png", ".svg"))}
 
 
@@ -69,7 +72,7 @@ def readme_pictures(text):
     return re.findall(r"!\[[^\]]*\]\(([^)\s]+)\)", text)
 
 
-def check_zip(zip_path, stem, docs):
+def check_zip(zip_path, stem, docs, icons):
     with zipfile.ZipFile(zip_path) as archive:
         names = {info.filename for info in archive.infolist() if not info.is_dir()}
         top = {name.split("/", 1)[0] for name in names}
@@ -84,13 +87,50 @@ def check_zip(zip_path, stem, docs):
         pictures = readme_pictures(readme)
         if not pictures or not set(pictures) <= inside:
             fail("the zip's README shows %r, not all in the zip" % pictures)
-        for program in PROGRAMS:
+        for program in PROGRAMS + ("korvex-solve",):
             if archive.read("%s/%s.exe" % (stem, program))[:2] != b"MZ":
                 fail("%s.exe in the zip is not a Windows program" % program)
+        for entry in facts.programs():
+            check_icon_inside(archive.read("%s/%s.exe" % (stem, entry["name"])),
+                              os.path.join(icons, entry["icon"] + ".ico"),
+                              entry["name"] + ".exe")
         console = archive.read(stem + "/CONSOLE.txt").decode("utf-8")
         if "What the console says" not in console or "README.md" not in console:
             fail("CONSOLE.txt does not point to the README's console section")
+        check_windows_readme(archive.read(stem + "/README.txt"))
     return len(names)
+
+
+def check_windows_readme(data):
+    """The Start menu's README: plain text with Windows's line ends, naming every program
+    file and how to start and remove Korvex."""
+    text = data.decode("utf-8")
+    if "\n" in text.replace("\r\n", "") or "\r\n" not in text:
+        fail("README.txt does not end its lines with CR LF")
+    for word in ["%s.exe" % p for p in PROGRAMS] + ["korvex-solve.exe", "Start menu",
+                                                    "Uninstall", "Command Prompt"]:
+        if word not in text:
+            fail("README.txt does not name %r" % word)
+
+
+def icon_images(path):
+    """The images of an .ico file, as stored (the resource compiler copies them as they are)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    reserved, kind, count = struct.unpack_from("<HHH", data, 0)
+    if reserved != 0 or kind != 1 or count == 0:
+        fail("%s is not an icon file" % path)
+    images = []
+    for k in range(count):
+        size, offset = struct.unpack_from("<II", data, 6 + 16 * k + 8)
+        images.append(data[offset:offset + size])
+    return images
+
+
+def check_icon_inside(exe, icon_path, program):
+    missing = [k for k, image in enumerate(icon_images(icon_path)) if image not in exe]
+    if missing:
+        fail("%s does not hold image(s) %r of %s" % (program, missing, icon_path))
 
 
 def files_under(root):
@@ -124,9 +164,9 @@ def wait_for_wine(prefix):
     run(["wineserver", "-w"], "wineserver -w", timeout=120, env=wine_env(prefix))
 
 
-def run_installed(wine_run, prefix, program_path, help_text):
-    """The installed program in a window: the help text first, Esc ends it with status 0
-    and nothing else printed."""
+def run_installed(wine_run, prefix, program_path, help_text, meanwhile=None):
+    """The installed program in a window: the help text first, meanwhile() while it runs,
+    then Esc ends it with status 0 and nothing else printed."""
     with tempfile.TemporaryDirectory() as directory:
         launcher = write_launcher(directory, wine_run, prefix, program_path)
         try:
@@ -134,8 +174,8 @@ def run_installed(wine_run, prefix, program_path, help_text):
                 width, height, state = session.geometry()
                 if (width, height, state) != (800, 600, "IsViewable"):
                     fail("window is %dx%d %s" % (width, height, state))
-                text = unix_lines(checks.help_first_then_escape(session, help_text,
-                                                                timeout=WINDOW_TIMEOUT))
+                text = unix_lines(checks.help_first_then_escape(
+                    session, help_text, meanwhile=meanwhile, timeout=WINDOW_TIMEOUT))
         finally:
             stop_wineserver(prefix)
     if text != help_text:
@@ -143,10 +183,55 @@ def run_installed(wine_run, prefix, program_path, help_text):
                                                          text[len(help_text):][:500]))
 
 
+def refused_while_running(wine_run, prefix, drive, folder, program, installed):
+    """The uninstaller, run while the program runs: it must end with status 2 and remove
+    nothing. It runs in place (_?=), so that its status is its own and not that of the
+    copy NSIS would otherwise start in Temp; _?= must stand unquoted at the end of the
+    command line, which only a batch file writes as it is."""
+    windows_folder = "C:\\" + folder.replace("/", "\\")
+    with tempfile.TemporaryDirectory() as directory:
+        batch = os.path.join(directory, "uninstall.bat")
+        with open(batch, "w", newline="") as f:
+            f.write('@"%s\\Uninstall.exe" /S _?=%s\r\n@exit /b %%errorlevel%%\r\n'
+                    % (windows_folder, windows_folder))
+        result = subprocess.run([wine_run, prefix, "cmd", "/c",
+                                 "Z:" + batch.replace("/", "\\")], capture_output=True,
+                                text=True, timeout=300, stdin=subprocess.DEVNULL,
+                                env=wine_env(prefix))
+    if result.returncode != 2:
+        fail("the uninstaller while %s runs: status %d, expected 2 (refused)"
+             % (program, result.returncode))
+    gone = sorted(installed - files_under(drive))
+    if gone:
+        fail("the refused uninstaller removed %r" % gone)
+    return result.returncode
+
+
+def uninstall_display_icon(prefix):
+    """The DisplayIcon value of Korvex's uninstall entry, as the registry file writes it."""
+    with open(os.path.join(prefix, "system.reg"), encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    entry = re.search(r"\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall"
+                      r"\\\\Korvex\][^\[]*", text)
+    if not entry:
+        fail("no uninstall entry for Korvex in system.reg")
+    value = re.search(r'^"DisplayIcon"="(.*)"$', entry.group(0), re.M)
+    return value.group(1).replace("\\\\", "\\") if value else None
+
+
+def run_solver(wine_run, prefix, path):
+    result = subprocess.run([wine_run, prefix, path, "--keys", "13444"], capture_output=True,
+                            timeout=300, stdin=subprocess.DEVNULL, env=wine_env(prefix))
+    out = result.stdout.decode(errors="replace").replace("\r\n", "\n")
+    if result.returncode != 0 or "\ndistance: 5 keys (what vantrel shows)\n" not in out:
+        fail("installed korvex-solve.exe --keys 13444: status %d, %r"
+             % (result.returncode, out[-500:]))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    for option in ("--cpack", "--config", "--out", "--version", "--docs", "--wine-run",
-                   "--prefix", "--fixtures"):
+    for option in ("--cpack", "--config", "--out", "--version", "--docs", "--icons",
+                   "--wine-run", "--prefix", "--fixtures"):
         parser.add_argument(option, required=True)
     args = parser.parse_args()
     help_text = read_fixture(args.fixtures, "help_text.txt")
@@ -156,7 +241,10 @@ def main():
         began = time.monotonic()
         stem, zip_path, setup_path = make_packages(args)
         made = time.monotonic() - began
-        zip_files = check_zip(zip_path, stem, args.docs)
+        zip_files = check_zip(zip_path, stem, args.docs, args.icons)
+        with open(setup_path, "rb") as f:
+            check_icon_inside(f.read(), os.path.join(args.icons, facts.programs()[0]["icon"]
+                                                     + ".ico"), "the installer")
 
         if os.path.exists(prefix):
             shutil.rmtree(prefix)
@@ -195,9 +283,25 @@ def main():
         if not any("CurrentVersion\\\\Uninstall\\\\Korvex" in line for line in registered):
             fail("the uninstaller is not registered with Windows: %r" % registered)
 
+        icon = uninstall_display_icon(prefix)
+        want_icon = "C:\\Program Files\\Korvex\\%s.exe" % PROGRAMS[0]
+        if icon != want_icon:
+            fail("the uninstall entry's icon is %r, expected %r" % (icon, want_icon))
+        readme_link = os.path.join(drive, menu_root, menu_folder, "Korvex README.lnk")
+        with open(readme_link, "rb") as f:
+            link = f.read()
+        if b"README.txt" not in link and "README.txt".encode("utf-16-le") not in link:
+            fail("the Start menu's README does not open README.txt")
+
+        run_solver(wine_run, prefix, os.path.join(drive, folder, "korvex-solve.exe"))
+        refused = []
         for program in PROGRAMS:
+            meanwhile = None
+            if not refused:
+                meanwhile = lambda: refused.append(refused_while_running(
+                    wine_run, prefix, drive, folder, program, want))
             run_installed(wine_run, prefix, os.path.join(drive, folder, program + ".exe"),
-                          help_text)
+                          help_text, meanwhile=meanwhile)
 
         began = time.monotonic()
         run([wine_run, prefix, os.path.join(drive, folder, "Uninstall.exe"), "/S"],
@@ -225,6 +329,9 @@ def main():
           "nothing left in drive_c or the registry"
           % (installed_in, folder.replace("/", "\\"), menu_folder, len(SHORTCUTS),
              uninstalled_in))
+    print("korvex-solve.exe answered from there; the uninstall entry's icon is %s; the "
+          "uninstaller refused (status %d, nothing removed) while %s.exe ran"
+          % (icon, refused[0], PROGRAMS[0]))
     print("PASS the Windows download under Wine")
     return 0
 

@@ -9,6 +9,8 @@
 //   exitStatus      null while the program runs, its status once it has ended (Esc: 0)
 //   press(key)      acts exactly as the key event.key names ("a", "!", "Escape")
 //   moveLog()       the moves since the last reset, in the (u,d) and / notation
+//   readMoves(text) the moves of a text in the notation, as {codes: [move codes]}, or
+//                   {error: what is wrong, in korvex-solve's words}; nothing is played
 //   undo(), redo()  take back the last move or play it again, at rest; true if done
 //   shareAddress()  the full address of the page with this program and these moves
 'use strict';
@@ -18,13 +20,20 @@
   const KEYS = window.korvexKeys;
   const SHOWN_LINES = 2000; // lines kept on screen
   const ESCAPE = 27;
-  const MOVE_KEYS = '12345';
-  // PageState bits (web/key_entry.cpp).
-  const SCRIPT = 1, AUTO = 2, DEMO = 4, MOVING = 8;
-  const SHAPES = ['no shape', 'Square', 'Star', 'Eye'];
-  // MoveNote (ground/platform.h): which key's move a note is, by degrees.
-  const TURN_UPPER = 0, TURN_BOTTOM = 1, REVOLVE = 2, REVOLVE_REFUSED = 3;
-  const INVERSE = { 1: 2, 2: 1, 3: 3, 4: 5, 5: 4 };
+  // The moves by code (moves/move_table.h, written into the page by the build).
+  const MOVES = {};
+  for (const move of window.korvexMoves) MOVES[move.code] = move;
+  const MOVE_KEYS = window.korvexMoves.map(function (move) { return move.key; });
+  // The numbers of PageState and of the move notes (web/page_numbers.h).
+  const NUMBERS = window.korvexNumbers;
+  const SCRIPT = NUMBERS.StateScript, AUTO = NUMBERS.StateAuto, DEMO = NUMBERS.StateDemo,
+      MOVING = NUMBERS.StateMoving;
+  const SHAPES = {};
+  SHAPES[NUMBERS.ShapeNone] = 'no shape';
+  SHAPES[NUMBERS.ShapeSquare] = 'Square';
+  SHAPES[NUMBERS.ShapeStar] = 'Star';
+  SHAPES[NUMBERS.ShapeEye] = 'Eye';
+  function shapeOf(state, shift) { return SHAPES[(state >> shift) & NUMBERS.StateShapeMask]; }
 
   const programName = window.korvexProgram;
   const program = PROGRAMS.filter(function (p) { return p.name === programName; })[0];
@@ -240,7 +249,8 @@
     consoleLimit: 4 * 1024 * 1024,
     exitStatus: null,
     press: press,
-    moveLog: function () { return notation(moves); },
+    moveLog: function () { return logText; },
+    readMoves: function (text) { return readMoves(text, false); },
     undo: undo,
     redo: redo,
     shareAddress: shareAddress,
@@ -286,61 +296,71 @@
   }
 
   // --- moves: the log, undo and redo --------------------------------------------------------
-  let moves = [];       // key codes 1..5 of the moves since the last reset
+  let moves = [];       // codes of the moves since the last reset (MOVES)
   let undone = [];      // moves taken back, the latest last
-  let replaying = null; // 'undo' or 'redo' while the page plays one itself
-  let linkQueue = [];   // moves of a shared link still to play
+  let linkQueue = [];   // moves of a shared link still to play; a move's note comes
+                        // while its code still heads the queue
+  let linkDone = null;  // called at rest after the last of them
+  let linkWhat = 'Playing the shared link.';
 
   function startLog() {
     moves = [];
     undone = [];
     showLog();
+    if (practice.reset) practice.reset();
   }
 
-  function moveStarted(note, degrees) {
-    if (note === REVOLVE_REFUSED) {
+  function moveStarted(note, code) {
+    if (note === NUMBERS.MoveRefused) {
       setNote('The revolve did not start: a block lies across the cut.');
       if (linkQueue.length) linkFailed('the position refuses a revolve');
       return;
     }
-    const key = note === REVOLVE ? 3 :
-        note === TURN_UPPER ? (degrees > 0 ? 1 : 2) : (degrees > 0 ? 4 : 5);
-    if (replaying === 'undo') {
-      moves.pop();
-    } else {
-      moves.push(key);
-      if (replaying !== 'redo') undone = [];
-    }
+    if (!MOVES[code]) return;
+    moves.push(code);
+    undone = [];
     setNote('');
     showLog();
+    if (practice.moved) practice.moved(code, linkQueue.length ? 'link' : undefined);
   }
 
-  // Twelfth-turns reduced to -5..6.
-  function reduce(n) {
-    const r = ((n % 12) + 12) % 12;
-    return r > 6 ? r - 12 : r;
+  // --- the notation: read and written by the program's own code (solver/notation_core.h) --
+  // A text goes in as UTF-8 through the program's buffer; one too long for it is not
+  // copied, and the program names its length.
+  function passText(text) {
+    const bytes = new TextEncoder().encode(text);
+    if (bytes.length <= instance._PageTextRoom()) instance.HEAPU8.set(bytes, instance._PageText());
+    return bytes.length;
   }
 
+  // The moves of a text as codes, or the message that names what is wrong with it; with
+  // `check`, played first on the position as it stands, which must allow every revolve.
+  function readMoves(text, check) {
+    if (instance === null || hook.exitStatus !== null) return { error: 'the program is not running' };
+    const count = call(check ? '_PageCheckMoves' : '_PageReadMoves', passText(String(text)));
+    if (count < 0) return { error: instance.UTF8ToString(instance._PageMessage()) };
+    const at = instance._PageCodes();
+    return { codes: Array.from(instance.HEAP8.subarray(at, at + count)) };
+  }
+
+  // The notation of a list of codes, written by the program in pieces.
+  const LOG_PIECE = 4096;
   function notation(list) {
+    if (instance === null || hook.exitStatus !== null) return '';
     let text = '';
-    let u = 0, d = 0;
-    const pair = function () {
-      if (reduce(u) !== 0 || reduce(d) !== 0) text += '(' + reduce(u) + ',' + reduce(d) + ')';
-      u = d = 0;
-    };
-    for (const key of list) {
-      if (key === 1) u--;
-      else if (key === 2) u++;
-      else if (key === 4) d++;
-      else if (key === 5) d--;
-      else { pair(); text += '/'; }
+    for (let from = 0; from === 0 || from < list.length; from += LOG_PIECE) {
+      const piece = list.slice(from, from + LOG_PIECE);
+      instance.HEAP8.set(piece, instance._PageCodes());
+      const last = from + LOG_PIECE >= list.length ? 1 : 0;
+      text += instance.UTF8ToString(call('_PageWriteNotation', piece.length, last));
     }
-    pair();
     return text;
   }
 
+  let logText = ''; // the notation of the moves since the reset, kept for after the end
   function showLog() {
-    $('move-log').textContent = notation(moves) || '(no moves since the reset)';
+    logText = notation(moves);
+    $('move-log').textContent = logText || '(no moves since the reset)';
     updateHistoryButtons();
   }
 
@@ -358,19 +378,29 @@
     return true;
   }
 
+  // Undo and redo play their move as any other is played, and the log takes it in; then
+  // each puts the log and the moves taken back as they should be, if the move started.
   function undo() {
     if (refusedAtWork('Undo') || moves.length === 0) return false;
-    undone.push(moves[moves.length - 1]);
-    replaying = 'undo';
-    try { call('_PageMove', INVERSE[moves[moves.length - 1]]); } finally { replaying = null; }
+    const count = moves.length;
+    const code = moves[count - 1];
+    const taken = undone.concat([code]);
+    call('_PageMove', MOVES[code].inverse);
+    if (moves.length === count + 1) {
+      moves.length = count - 1;
+      undone = taken;
+      showLog();
+    }
     updateStatus();
     return true;
   }
 
   function redo() {
     if (refusedAtWork('Redo') || undone.length === 0) return false;
-    replaying = 'redo';
-    try { call('_PageMove', undone.pop()); } finally { replaying = null; }
+    const count = moves.length;
+    const rest = undone.slice(0, -1);
+    call('_PageMove', undone[undone.length - 1]);
+    if (moves.length === count + 1) undone = rest;
     updateStatus();
     return true;
   }
@@ -384,7 +414,7 @@
   listen($('undo'), 'click', function () { undo(); focusCanvas(); });
   listen($('redo'), 'click', function () { redo(); focusCanvas(); });
   listen($('copy-log'), 'click', function () {
-    copyText(notation(moves), 'The moves are copied.');
+    copyText(logText, 'The moves are copied.');
   });
 
   function copyText(text, done) {
@@ -400,90 +430,13 @@
   // --- sharing a position ---------------------------------------------------------------
   function shareAddress() {
     return location.origin + location.pathname + '?program=' + encodeURIComponent(programName) +
-        '&moves=' + encodeURIComponent(notation(moves));
+        '&moves=' + encodeURIComponent(logText);
   }
   listen($('share'), 'click', function () {
     const address = shareAddress();
     $('share-note').textContent = address;
     copyText(address, 'The address of this position is copied: ' + address);
   });
-
-  // Tokens of the notation, blanks between them allowed: [{text, keys}] or {bad: token}.
-  function parseMoves(text) {
-    const tokens = [];
-    const pattern = /\s*(?:(\((-?\d{1,2}),(-?\d{1,2})\))|(\/)|(\S+))/y;
-    let match;
-    while (pattern.lastIndex < text.length && (match = pattern.exec(text)) !== null) {
-      if (match[5] !== undefined) {
-        const bad = match[5].match(/^(\([^)]*\)?|\/|[^(/]+)/)[0];
-        return { bad: bad };
-      }
-      if (match[4]) {
-        tokens.push({ text: '/', keys: [3] });
-      } else if (match[1]) {
-        const u = reduce(Number(match[2])), d = reduce(Number(match[3]));
-        const keys = [];
-        for (let i = 0; i < Math.abs(u); i++) keys.push(u > 0 ? 2 : 1);
-        for (let i = 0; i < Math.abs(d); i++) keys.push(d > 0 ? 4 : 5);
-        tokens.push({ text: match[1], keys: keys });
-      }
-    }
-    return { tokens: tokens };
-  }
-
-  // The layers as slots: the kind starting at each slot (1 wedge, 2 kite, 0 none), read
-  // from the program; the revolve is checked on this copy before anything is played.
-  function readLayers() {
-    const layers = [[], []];
-    for (let level = 0; level < 2; level++) {
-      for (let slot = 0; slot < 12; slot++) layers[level].push(call('_PageBlockAt', level, slot));
-    }
-    return layers;
-  }
-
-  // Turns lower every bearing of the layer by 30 degrees for keys 1 and 4.
-  function turnLayer(layer, step) {
-    const turned = [];
-    for (let slot = 0; slot < 12; slot++) turned[(slot + step + 12) % 12] = layer[slot];
-    return turned;
-  }
-
-  // False when a block lies across the cut; else the right halves change layers, mirrored.
-  function revolveLayers(layers) {
-    if (!layers[0][0] || !layers[0][6] || !layers[1][0] || !layers[1][6]) return false;
-    const next = [layers[0].slice(), layers[1].slice()];
-    for (let level = 0; level < 2; level++) {
-      for (let slot = 0; slot < 6; slot++) next[1 - level][slot] = 0;
-    }
-    for (let level = 0; level < 2; level++) {
-      for (let slot = 0; slot < 6; slot++) {
-        const kind = layers[level][slot];
-        if (kind) next[1 - level][6 - slot - kind] = kind;
-      }
-    }
-    return next;
-  }
-
-  // The link's moves, or the message that names what is wrong with them.
-  function checkLink(text, layers) {
-    const parsed = parseMoves(text);
-    if (parsed.bad !== undefined) return { error: 'an unknown token "' + parsed.bad + '"' };
-    const keys = [];
-    for (const token of parsed.tokens) {
-      for (const key of token.keys) {
-        if (key === 3) {
-          layers = revolveLayers(layers);
-          if (!layers) return { error: 'the revolve "/" after "' + notation(keys) +
-                                '" is refused: a block lies across the cut' };
-        } else {
-          const level = key < 3 ? 0 : 1;
-          layers[level] = turnLayer(layers[level], key === 1 || key === 4 ? -1 : 1);
-        }
-        keys.push(key);
-      }
-    }
-    return { keys: keys };
-  }
 
   function showPageError(text) {
     $('page-error').textContent = text;
@@ -501,19 +454,27 @@
   // At the first frame: the link checked against the starting position, then played.
   function playSharedLink() {
     if (sharedMoves === null) return;
-    const checked = checkLink(sharedMoves, readLayers());
+    const checked = readMoves(sharedMoves, true);
     if (checked.error) {
       showPageError('The shared link was not played: ' + checked.error + '.');
       return;
     }
     call('_PagePlayShared', 1);
     startLog();
-    linkQueue = checked.keys;
+    linkQueue = checked.codes;
+    if (linkQueue.length === 0) call('_PagePlayShared', 0); // nothing to play: the speed back
   }
 
   function playLinkStep() {
-    if (linkQueue.length === 0 || (call('_PageState') & MOVING)) return;
-    call('_PageMove', linkQueue.shift());
+    if ((linkQueue.length === 0 && !linkDone) || (call('_PageState') & MOVING)) return;
+    if (linkQueue.length === 0) {
+      const done = linkDone;
+      linkDone = null;
+      done();
+      return;
+    }
+    call('_PageMove', linkQueue[0]);
+    linkQueue.shift();
     if (linkQueue.length === 0) call('_PagePlayShared', 0);
   }
 
@@ -540,12 +501,12 @@
     if (state & SCRIPT) running.push('the built-in script');
     if (state & AUTO) running.push('the auto mode');
     if (state & DEMO) running.push('the demo');
-    setText('status-run', linkQueue.length ? 'Playing the shared link.' :
+    setText('status-run', linkQueue.length ? linkWhat :
             running.length ? 'Running: ' + running.join(' and ') + '; key s stops ' +
             (running.length > 1 ? 'them.' : 'it.') : programName + ' is at your keys.');
     setText('status-move', state & MOVING ? 'A move is under way.' : 'At rest.');
-    setText('status-shapes', 'Upper layer: ' + SHAPES[(state >> 4) & 3] + '; bottom layer: ' +
-            SHAPES[(state >> 6) & 3] + '.');
+    setText('status-shapes', 'Upper layer: ' + shapeOf(state, NUMBERS.StateUpperShapeShift) +
+            '; bottom layer: ' + shapeOf(state, NUMBERS.StateBottomShapeShift) + '.');
     updateHistoryButtons();
   }
 
@@ -632,6 +593,7 @@
         }
         playLinkStep();
         updateStatus();
+        if (practice.frame) practice.frame();
       },
     }).then(function (module) {
       instance = module;
@@ -676,6 +638,7 @@
       return; // the control's own activation
     }
     event.preventDefault();
+    if (practice.key && practice.key(event)) return;
     press(event.key);
   });
 
@@ -711,6 +674,44 @@
     window.KorvexSolverPanel.attach(solverPanel, hook, programName);
   }
 
+  // --- practice (web/practice/): loaded when its panel first opens ----------------------
+  // It hears every move that starts, every new log and every frame step's end (the timer
+  // stops in the step that brings the puzzle home), takes the space bar while open, and
+  // plays its scrambles from the start as a shared link is played. practice() opens it.
+  let practice = {};
+  let practiceLoaded = null;
+  function loadPractice() {
+    if (!practiceLoaded) {
+      practiceLoaded = new Promise(function (resolve, reject) {
+        const script = document.createElement('script');
+        script.src = 'practice.js';
+        script.onload = resolve;
+        script.onerror = reject;
+        document.head.appendChild(script);
+      }).then(function () {
+        practice = window.KorvexPractice.attach($('practice'), hook, programName);
+        return hook.practiceReady;
+      }, function () {
+        $('practice').append('The practice panel could not be loaded.');
+      });
+    }
+    return practiceLoaded;
+  }
+  listen($('practice'), 'toggle', function () { if ($('practice').open) loadPractice(); });
+  hook.practice = function () {
+    $('practice').open = true;
+    return loadPractice();
+  };
+  // The moves (codes of moves/move_table.h, which the solver and the practice panel write
+  // as the digits 1..5) played from the start at the top speed; done() at rest after them.
+  hook.playFromStart = function (keys, done) {
+    call('_PagePlayShared', 1);
+    startLog();
+    linkQueue = keys.slice();
+    linkDone = done;
+    linkWhat = 'Playing the scramble.';
+    if (!keys.length) call('_PagePlayShared', 0);
+  };
 
   // Offline after one visit: once the puzzle is on screen the page keeps itself and its
   // program for the worker to serve when the network fails: at once on the first visit,

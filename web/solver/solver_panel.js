@@ -5,11 +5,15 @@
 // optimal solution through the program's own keys, one key after the move before has
 // ended, so at the program's current speed. Both refuse while a move runs. For vantrel-b
 // both work on the shape. The solver runs in a worker, loaded on first use; the first
-// question for vantrel builds its table there, with a progress bar and the time it took.
+// question for vantrel builds the search's tables there and says how long that took.
 'use strict';
 
 window.KorvexSolverPanel = (function () {
-  const NOTATION = { '1': '(-1,0)', '2': '(1,0)', '3': '/', '4': '(0,1)', '5': '(0,-1)' };
+  // The solver writes each move as the digit of its code (moves/move_table.h); the page's
+  // map of the moves gives its key and its step in the notation.
+  function moveOf(digit) {
+    return window.korvexMoves.filter(function (move) { return move.code === Number(digit); })[0];
+  }
 
   function attach(container, hook, programName) {
     const shape = programName === 'vantrel-b';
@@ -17,14 +21,10 @@ window.KorvexSolverPanel = (function () {
     container.innerHTML = '';
     const hint = button('hint', shape ? 'Hint (shape)' : 'Hint');
     const solve = button('solve', shape ? 'Solve (shape)' : 'Solve');
-    const progress = document.createElement('progress');
-    progress.id = 'solver-progress';
-    progress.max = 1;
-    progress.hidden = true;
     const status = document.createElement('p');
     status.id = 'solver-status';
     status.setAttribute('role', 'status');
-    container.append(hint, solve, progress, status);
+    container.append(hint, solve, status);
 
     let worker = null;
     let asked = 0;
@@ -46,15 +46,8 @@ window.KorvexSolverPanel = (function () {
         worker = new Worker('solver_worker.js');
         worker.onmessage = function (event) {
           const m = event.data;
-          if (m.progress !== undefined) {
-            progress.hidden = false;
-            progress.value = m.progress;
-            say('Searching every position once: ' + Math.round(100 * m.progress) + ' %');
-            return;
-          }
-          progress.hidden = true;
           if (m.answer.built_seconds >= 0) {
-            say('Searched every position in ' + m.answer.built_seconds.toFixed(1) + ' s.');
+            say('Built the search tables in ' + m.answer.built_seconds.toFixed(2) + ' s.');
           }
           waiting[m.id](m.answer);
           delete waiting[m.id];
@@ -82,8 +75,8 @@ window.KorvexSolverPanel = (function () {
 
     function describe(answer) {
       if (answer.distance === 0) return shape ? 'The shape is home.' : 'The puzzle is home.';
-      const key = answer.solution_keys[0];
-      return (shape ? 'Shape: ' : '') + 'next move key ' + key + ' ' + NOTATION[key] + ', ' +
+      const move = moveOf(answer.solution_keys[0]);
+      return (shape ? 'Shape: ' : '') + 'next move key ' + move.key + ' ' + move.step + ', ' +
           answer.distance + (answer.distance === 1 ? ' move' : ' moves') + ' left' +
           (shape ? ' to the home shape.' : '.');
     }
@@ -91,7 +84,8 @@ window.KorvexSolverPanel = (function () {
     hint.addEventListener('click', function () {
       if (refused()) return;
       ask().then(function (answer) {
-        const built = status.textContent.indexOf('Searched') === 0 ? ' ' + status.textContent : '';
+        const built =
+            status.textContent.indexOf('Built the search') === 0 ? ' ' + status.textContent : '';
         say(describe(answer) + built);
       });
     });
@@ -108,7 +102,7 @@ window.KorvexSolverPanel = (function () {
           done();
           return;
         }
-        hook.press(keys[next++]);
+        hook.press(moveOf(keys[next++]).key);
         window.requestAnimationFrame(step);
       }
       step();

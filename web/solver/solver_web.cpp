@@ -1,22 +1,20 @@
 // solver_web.cpp -- the solver for the page's worker: a position in, an answer out as JSON
 //
-// The worker calls KorvexSolverAnswer with the text of KorvexPosition (web/
-// solver_position.cpp); the first one-colour question builds the key table, reporting
-// each level to the worker's owner, and says how long it took.
+// The worker calls KorvexSolverAnswer with the text of KorvexPosition
+// (web/solver/solver_position.cpp). A one-colour question is answered by the pruned search,
+// not the whole table, which would take seconds on the worker's one core; the first such
+// question builds the search's tables and says how long that took.
 #include <emscripten.h>
 
 #include <chrono>
 #include <string>
 
+#include "solver/pruned_search.h"
 #include "solver/solver.h"
-
-EM_JS(void, PostSearchProgress, (double reached), { postMessage({progress : reached}); });
 
 namespace {
 
 std::string answerText;
-
-void ReportProgress(double reached) { PostSearchProgress(reached); }
 
 bool ReadPosition(const char* text, SolverPosition& position) {
     const std::string s(text);
@@ -50,13 +48,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* KorvexSolverAnswer(const char* text,
     if (shape != 0) {
         answer = SolveShape(position, SolverMetric::Key);
     } else {
-        const bool ready = HasDistanceTable(SolverMetric::Key);
-        const DistanceTable& table = GetDistanceTable(SolverMetric::Key, 1, ReportProgress);
-        built = ready ? -1.0 : table.buildSeconds;
-        answer = SolveOneColour(table, position);
+        const bool ready = HasPartDistances();
+        const auto start = std::chrono::steady_clock::now();
+        GetPartDistances(); // with the move tables it needs
+        if (!ready) {
+            built = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        }
+        answer = SolveOneColourBySearch(position);
     }
-    answerText = "{\"distance\": " + std::to_string(answer.distance) + ", \"solution_keys\": \"" +
-                 answer.keys + "\", \"solution\": \"" + answer.notation +
-                 "\", \"built_seconds\": " + std::to_string(built) + "}";
+    answerText = AnswerJson(answer, {{"built_seconds", std::to_string(built)}});
     return answerText.c_str();
 }

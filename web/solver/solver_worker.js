@@ -1,9 +1,9 @@
 // solver_worker.js -- the page's solver off the main thread
 //
 // Message in: { id, position, shape } (position: window.korvex.position(); shape: true for
-// the four-colour program). Messages out: { progress } while the first one-colour question
-// builds the distance table, then { id, answer } with the answer of korvex-solve --json
-// and built_seconds (-1 when the table was there already).
+// the four-colour program). Message out: { id, answer } with the answer of korvex-solve
+// --json and built_seconds, the time the first one-colour question took to build the
+// search's tables (-1 when they were there already).
 'use strict';
 
 importScripts('korvex_solver.js');

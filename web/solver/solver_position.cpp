@@ -1,8 +1,8 @@
 // solver_position.cpp -- what the page's solver reads of the running program
 //
-// Exported to the page: the drawn position, four characters a block (layer 0/1, starting
-// slot a..l, width 1/2, set U/B). While a move is under way the corners are between
-// places; the page asks only at rest (PageState tells).
+// Exported to the page: the position, four characters a block (layer 0/1, starting slot
+// a..l, width 1/2, set U/B), as the one reader of the position reads it. The page asks
+// only at rest (PageState tells), when the position is the one drawn.
 #include "solver/block_position.h"
 
 namespace {

@@ -1,0 +1,466 @@
+"""The practice panel in headless Chromium, cases of web_tests.py (web.PROGRAM.practice_*).
+
+The panel's clock is the test's: window.korvex.practiceClock.now reads window.testClock,
+which the test sets before each step, so times and penalties are exact.
+
+- practice_solve: for each penalty rule, Scramble, space or a tap, inspection for a set
+  time (the calls at 8 s and 12 s seen on the way, a tone for each only with the sound
+  ticked), then the scramble's keys taken back
+  one by one (once with an undo and a redo) until the timer stops at home: one solve
+  recorded with the time, the moves as played, the scramble and the penalty.
+- practice_session: a session of known times imported through the file control gives the
+  averages of a table worked out by hand (DNF and +2 included); it survives a reload; its
+  JSON and CSV exports imported into a fresh profile give the same solves; a corrupt file
+  is refused and changes nothing;
+  two tabs change one session and both changes stay.
+- practice_offline: the panel and its session open with the server stopped.
+- practice_access: labels, the keyboard, contrast, reduced motion.
+- practice_no_storage: with storage refused or full the page says so and keeps the
+  session in memory.
+"""
+
+import json
+import os
+import shutil
+import tempfile
+
+from korvex_tests.browser import Browser, PageSession
+from korvex_tests.display import fail, wait_until
+from korvex_tests.site import serve_folder
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import page_cases
+
+INVERSE = {"1": "2", "2": "1", "3": "3", "4": "5", "5": "4"}
+SOLVE_MS = 23456  # the time on the test's clock from the first move to home
+
+
+def open_practice(page):
+    """Opens the panel by its summary, as a player would, and waits until it is ready."""
+    page.js("window.testClock = 1000000;")
+    page.driver.find_element(By.CSS_SELECTOR, "#practice > summary").click()
+    wait_until("the practice panel", lambda: page.js(
+        "return !!(window.korvex.timer && document.getElementById('practice-session')"
+        " && document.getElementById('practice-session').options.length)"), timeout=30)
+    page.js("window.korvex.practiceClock.now = function () { return window.testClock; };")
+
+
+def timer(page):
+    return page.js("return window.korvex.timer()")
+
+
+def text(page, element_id):
+    return page.js("return document.getElementById(arguments[0]).textContent", element_id)
+
+
+def wait_rest(page):
+    wait_until("the puzzle at rest", lambda: not page.js("return window.korvex.moving()"))
+
+
+def start_inspection(page, by):
+    """Space on the pad (which has the focus after a scramble), space with the canvas
+    focused, or a finger's tap on the pad."""
+    driver = page.driver
+    if by == "space on the canvas":
+        page.js("document.getElementById('canvas').focus()")
+    if by == "tap":
+        page.js("document.getElementById('practice-pad').scrollIntoView({block: 'center'})")
+        box = page.js("const r = document.getElementById('practice-pad').getBoundingClientRect();"
+                      " return [r.left + r.width / 2, r.top + r.height / 2]")
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                               {"enabled": True, "maxTouchPoints": 1})
+        try:
+            page_cases.tap(driver, box[0], box[1])
+        finally:
+            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    else:
+        ActionChains(driver).send_keys(" ").perform()
+
+
+def one_solve(page, program, inspection_ms, penalty, by, undo, sound):
+    before = page.js("return window.korvex.solves().length")
+    page.js("document.getElementById('practice-scramble').click()")
+    wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
+    scramble = timer(page)["scramble"]
+    if len(scramble) < 20 or scramble.count("3") < 10:
+        fail("the scramble %r is not ten twists with their revolves" % scramble)
+    if page.js("return window.korvex.moveLog()") != page.js(
+            "return document.getElementById('practice-scramble-text').textContent"):
+        fail("the scramble shown differs from the move log")
+    if page.active_element_id() != "practice-pad":
+        fail("after the scramble the focus is on %r" % page.active_element_id())
+    # Tones counted as they are made; the box is ticked only for the solves with sound.
+    page.js("window.testTones = 0; const box = document.getElementById('practice-sound');"
+            " if (box.checked !== arguments[0]) box.click();", sound)
+    start = 1000000
+    page.js("window.testClock = arguments[0];", start)
+    start_inspection(page, by)
+    wait_until("the inspection started by %s" % by, lambda: timer(page)["state"] == "inspection")
+    calls = []
+    for at, heard in ((8500, "8 s"), (12500, "12 s")):
+        if at < inspection_ms:
+            page.js("window.testClock = arguments[0];", start + at)
+            wait_until("the call %s" % heard, lambda: text(page, "practice-call") == heard)
+            calls.append(heard)
+    page.js("window.testClock = arguments[0];", start + inspection_ms)
+    tones = page.js("return window.testTones")
+    if tones != (len(calls) if sound else 0):
+        fail("%d tones for the calls %r with the sound %s" % (tones, calls,
+                                                            "on" if sound else "off"))
+    first = start + inspection_ms
+    # The scramble taken back: it never passes the home shape, so the timer stops at the
+    # last key and not before.
+    back = [INVERSE[k] for k in reversed(scramble)]
+    played = ""
+    for i, key in enumerate(back):
+        if i == 0:
+            page.js("window.testClock = arguments[0]; window.korvex.press(arguments[1]);"
+                    " window.testClock = arguments[0] + arguments[2];", first, key, SOLVE_MS)
+        else:
+            page.hook_press(key)
+        played += key
+        wait_rest(page)  # the timer stops in the frame step that ends the move
+        if undo and i == 0:  # undo and redo count as moves: the key back, and again
+            for step in ("undo", "redo"):
+                if not page.js("return window.korvex.%s()" % step):
+                    fail("the %s during the solve was refused" % step)
+                wait_rest(page)
+            played += INVERSE[key] + key
+        if timer(page)["state"] == "done":
+            break
+    expected_moves = back[0] + (INVERSE[back[0]] + back[0] if undo else "") + "".join(back[1:])
+    if played != expected_moves or timer(page)["state"] != "done":
+        fail("the timer is %r after %d of the %d keys back" % (timer(page), len(played),
+                                                             len(expected_moves)))
+    solves = page.js("return window.korvex.solves()")
+    if len(solves) != before + 1:
+        fail("%d solves recorded, expected %d" % (len(solves), before + 1))
+    solve = solves[-1]
+    expected = {"ms": SOLVE_MS, "penalty": penalty, "moves": played, "scramble": scramble,
+                "program": program}
+    got = {field: solve[field] for field in expected}
+    if got != expected:
+        fail("the solve recorded is %r, expected %r" % (got, expected))
+    shown = text(page, "practice-result")
+    result = {"": "23.46:", "+2": "25.46 (+2):", "DNF": "DNF (23.46):"}[penalty]
+    if not shown.startswith(result) or "%d keys" % len(played) not in shown or \
+            "keys/s in the key metric" not in shown or "twists/s in the twist metric" not in shown:
+        fail("the result says %r" % shown)
+    return "%s after %d ms of inspection started by %s (calls %s, %d tones): %d keys%s" % (
+        penalty or "no penalty", inspection_ms, by, ", ".join(calls) or "none", tones,
+        len(played), " with an undo and a redo" if undo else "")
+
+
+def case_practice_solve(ctx, program):
+    page = PageSession(ctx.browser, ctx.address, program)
+    page.hook_press("s")
+    wait_rest(page)
+    page.hook_press("m")  # the taking back at the top speed
+    open_practice(page)
+    page.js("const make = AudioContext.prototype.createOscillator;"
+            " AudioContext.prototype.createOscillator = function () {"
+            " window.testTones++; return make.call(this); };")
+    recorded = page.js("return window.korvex.solves().length")
+    details = []
+    for inspection_ms, penalty, by, undo, sound in (
+            (10000, "", "space on the pad", True, False),
+            (16000, "+2", "tap", False, True),
+            (18000, "DNF", "space on the canvas", False, False)):
+        details.append(one_solve(page, program, inspection_ms, penalty, by, undo, sound))
+    # A move before the inspection drops the scramble.
+    page.js("document.getElementById('practice-scramble').click()")
+    wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
+    page.hook_press("1")
+    wait_until("the scramble dropped", lambda: not timer(page)["scrambled"])
+    if "scramble again" not in text(page, "practice-result"):
+        fail("a move before the inspection says %r" % text(page, "practice-result"))
+    if page.js("return window.korvex.solves().length") != recorded + 3:
+        fail("the dropped scramble recorded a solve")
+    return "; ".join(details)
+
+
+# Twelve solves: a DNF and a +2 among them. Worked out by hand, the results are
+#  12000 10500 DNF 9000 13000 (11000 +2) 13000 8000 15000 9500 10000 12500 14000:
+#  best 8000; mean of the 11 that are not DNF: 126500 / 11 = 11500;
+#  ao5 of the last five (15000 9500 10000 12500 14000): 9500 and 15000 dropped -> 12167;
+#  ao12: 8000 and the DNF dropped -> 118500 / 10 = 11850, the only run of twelve;
+#  bestAo5 over the eight runs of five: 11833 12167 11667 11667 11833 10833 10667 12167
+#  (the DNF dropped as the worst in the first three) -> 10667.
+SESSION_TIMES = [(12000, ""), (10500, ""), (7000, "DNF"), (9000, ""), (11000, "+2"),
+                 (13000, ""), (8000, ""), (15000, ""), (9500, ""), (10000, ""), (12500, ""),
+                 (14000, "")]
+EXPECTED = {"best": 8000, "mean": 11500, "ao5": 12167, "ao12": 11850, "ao100": None,
+            "bestAo5": 10667, "bestAo12": 11850}
+SHOWN = {"best": "8.00", "mean": "11.50", "ao5": "12.17", "ao12": "11.85", "ao100": "–",
+         "bestAo5": "10.67", "bestAo12": "11.85"}
+
+
+def session_file(folder, program, name):
+    """A session file of SESSION_TIMES, all of one date: their order is the file's."""
+    solves = [{"date": "2026-12-20T10:00:00.000Z", "program": program, "ms": ms,
+               "penalty": penalty, "moves": "2334", "scramble": "4533"}
+              for ms, penalty in SESSION_TIMES]
+    path = os.path.join(folder, name)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"format": "korvex practice session", "version": 1, "session": "x",
+                   "solves": solves}, f)
+    return path, solves
+
+
+def import_file(page, path):
+    page.driver.find_element(By.ID, "practice-import").send_keys(path)
+    return wait_until("the import's note", lambda: text(page, "practice-file-note"))
+
+
+def shown_averages(page):
+    return page.js("""return Object.fromEntries(Array.from(
+        document.querySelectorAll('#practice-averages td')).map(td => [td.dataset.field,
+        td.textContent]))""")
+
+
+def check_session(page, solves, when):
+    averages = page.js("return window.korvex.averages()")
+    if averages != EXPECTED:
+        fail("%s: the averages are %r, expected %r" % (when, averages, EXPECTED))
+    if shown_averages(page) != SHOWN:
+        fail("%s: the page shows %r, expected %r" % (when, shown_averages(page), SHOWN))
+    got = [{k: s[k] for k in solves[0]} for s in page.js("return window.korvex.solves()")]
+    if got != solves:
+        fail("%s: the solves are %r" % (when, got[:2]))
+
+
+def session_names(page):
+    return page.js("return Array.from(document.getElementById('practice-session').options)"
+                   ".map(o => o.textContent)")
+
+
+def case_practice_session(ctx, program):
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    driver = ctx.browser.driver
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    if page.js("return window.korvex.practiceStore()") != "indexeddb":
+        fail("the store is %r" % page.js("return window.korvex.practiceStore()"))
+    path, solves = session_file(folder, program, "evening %s.json" % program)
+    note = import_file(page, path)
+    if "12 solves imported" not in note or "evening %s" % program not in session_names(page):
+        fail("the import says %r; sessions %r" % (note, session_names(page)))
+    check_session(page, solves, "imported")
+    plotted = page.js("return document.querySelectorAll('#practice-plot circle').length")
+    if plotted != 12:
+        fail("the plot shows %d points" % plotted)
+
+    # Named sessions: the imported one renamed, a new one by the name typed, then back.
+    named, drills = "named " + program, "drills " + program
+    for button, name in (("rename", named), ("new-session", drills)):
+        page.js("document.getElementById('practice-name').value = arguments[0];"
+                " document.getElementById('practice-' + arguments[1]).click()", name, button)
+        wait_until("the session %r" % name, lambda: name in session_names(page))
+    if page.js("return window.korvex.solves().length") != 0:
+        fail("the new session %r has solves" % drills)
+    page.js("const s = document.getElementById('practice-session');"
+            " s.value = Array.from(s.options).find(o => o.textContent === arguments[0]).value;"
+            " s.dispatchEvent(new Event('change'));", named)
+
+    page = PageSession(ctx.browser, ctx.address, program)  # a reload
+    open_practice(page)
+    check_session(page, solves, "after a reload")
+    if "evening %s" % program in session_names(page) or drills not in session_names(page):
+        fail("after the reload the sessions are %r" % session_names(page))
+
+    # The export gives the same solves back; a corrupt file changes nothing.
+    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow",
+                                                           "downloadPath": folder})
+    exports = {}
+    for kind in ("json", "csv"):
+        exports[kind] = os.path.join(folder, "%s.%s" % (named, kind))
+        page.js("document.getElementById('practice-export-' + arguments[0]).click()", kind)
+        wait_until("the %s export" % kind, lambda: os.path.exists(exports[kind])
+                   and not os.path.exists(exports[kind] + ".crdownload"))
+    exported = exports["json"]
+    # Both exports, imported into a fresh profile, give the same list and averages.
+    with Browser() as fresh:
+        again = PageSession(fresh, ctx.address, program)
+        open_practice(again)
+        for kind, path in exports.items():
+            import_file(again, path)
+            check_session(again, solves, "the %s export in a fresh profile" % kind)
+    names = session_names(page)
+    bad = os.path.join(folder, "corrupt.json")
+    with open(bad, "w", encoding="utf-8") as f:
+        f.write(open(exported, encoding="utf-8").read().replace('"ms": 9500', '"ms": "9.5 s"'))
+    note = import_file(page, bad)
+    if "not imported" not in note or "solve 9" not in note or "Nothing was changed" not in note:
+        fail("the corrupt file says %r" % note)
+    if session_names(page) != names:
+        fail("the corrupt file changed the sessions: %r" % session_names(page))
+    check_session(page, solves, "after the corrupt file")
+
+    # Two tabs on one session: a penalty set in the second and a delete in the first both
+    # stay, and each tab shows the other's change.
+    first = driver.current_window_handle
+    driver.switch_to.new_window("tab")
+    second = driver.current_window_handle
+    other = PageSession(ctx.browser, ctx.address, program)
+    open_practice(other)
+    penalty_of = "return window.korvex.solves().map(s => s.penalty).join(',')"
+    other.js("const s = document.querySelector('#practice-list select');"
+             " s.value = 'DNF'; s.dispatchEvent(new Event('change'));")
+    driver.switch_to.window(first)
+    wait_until("the first tab to show the second's DNF",
+               lambda: page.js(penalty_of).startswith("DNF,"))
+    page.js("document.querySelectorAll('#practice-list button')[11].click()")
+    driver.switch_to.window(second)
+    both = [dict(solves[0], penalty="DNF")] + solves[1:11]
+    expected = ",".join(s["penalty"] for s in both)
+    wait_until("the second tab to show the first's delete",
+               lambda: other.js(penalty_of) == expected)
+    driver.close()
+    driver.switch_to.window(first)
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    kept = [{k: s[k] for k in solves[0]} for s in page.js("return window.korvex.solves()")]
+    if kept != both:
+        fail("after changes in two tabs the session holds %r" % kept)
+    return "imported %d solves, averages as the table, kept over a reload; JSON and CSV " \
+        "exports equal in a fresh profile; two tabs' changes both kept; %r" % (len(solves), note)
+
+
+def case_practice_offline(ctx, program):
+    """After one visit with the panel opened, the page, the panel and its session open with
+    the server stopped."""
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    try:
+        site = os.path.join(folder, "site")
+        shutil.copytree(ctx.args.site, site)
+        server, address = serve_folder(site)
+        with Browser() as browser:
+            driver = browser.driver
+            try:
+                page = PageSession(browser, address, program)
+                open_practice(page)
+                path, solves = session_file(folder, program, "offline.json")
+                import_file(page, path)
+                wait_until("the worker and the panel's files kept", lambda:
+                           driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1];
+                    if (!navigator.serviceWorker.controller) return done(false);
+                    Promise.all(['practice.js', 'korvex_practice.js', 'korvex_practice.wasm',
+                                 arguments[0] + '.wasm'].map(f => caches.match(f)))
+                      .then(r => done(r.every(Boolean)), () => done(false));""", program),
+                           timeout=30)
+            finally:
+                server.shutdown()
+                server.server_close()
+            page = PageSession(browser, address, program)
+            open_practice(page)
+            check_session(page, solves, "offline")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return "the panel and %d solves opened with the server stopped" % len(solves)
+
+
+class OpenPanel:
+    """A context whose page() is the page already open with the practice panel, for the
+    page's own contrast check."""
+
+    def __init__(self, ctx, page):
+        self.args, self.browser, self.address = ctx.args, ctx.browser, ctx.address
+        self._page = page
+
+    def page(self, program):
+        return self._page
+
+
+def unnamed_controls(page):
+    return page.js("""
+        return Array.from(document.querySelectorAll(
+            '#practice button, #practice select, #practice input, #practice summary'))
+          .filter(e => !(e.getAttribute('aria-label') || e.textContent.trim() ||
+                         (e.id && document.querySelector('label[for="' + e.id + '"]'))))
+          .map(e => e.outerHTML.slice(0, 80));""")
+
+
+def case_practice_access(ctx, program):
+    """With the panel open and a solve in its list: every control has a name and is reached
+    with the keyboard (Tab from the summary), every text has its contrast, and with reduced
+    motion the running time shows whole seconds only."""
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    import_file(page, session_file(folder, program, "access.json")[0])
+    unnamed = unnamed_controls(page)
+    if unnamed:
+        fail("controls without a name: %r" % unnamed)
+    # Tab walks every control of the panel (none is left out of the order, none traps).
+    page.js("document.querySelector('#practice > summary').focus()")
+    controls = page.js("return Array.from(document.querySelectorAll("
+                       "'#practice button:not(:disabled), #practice select, #practice input'))"
+                       ".map(e => e.outerHTML.slice(0, 60))")
+    reached = set()
+    for _ in range(len(controls) + 5):
+        ActionChains(page.driver).send_keys(Keys.TAB).perform()
+        reached.add(page.js("const e = document.activeElement;"
+                            " return e.closest('#practice') ? e.outerHTML.slice(0, 60) : null"))
+    missed = [c for c in controls if c not in reached]
+    if missed:
+        fail("Tab does not reach %r" % missed)
+    contrast = page_cases.case_contrast(OpenPanel(ctx, page), program)
+    ctx.browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+    try:
+        page.js("document.getElementById('practice-scramble').click()")
+        wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
+        page.js("document.getElementById('practice-pad').click()")
+        page.js("window.korvex.press(window.korvex.timer().scramble.slice(-1));"
+                " window.testClock += 12345;")
+        wait_until("whole seconds", lambda: text(page, "practice-time") == "12 s")
+    finally:
+        ctx.browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    return "%d controls named and reached by Tab; %s; reduced motion: 12 s" % (
+        len(controls), contrast)
+
+
+def case_practice_no_storage(ctx, program):
+    """Where IndexedDB refuses (a private window), or fills up, the page says so and keeps
+    the session in memory."""
+    driver = ctx.browser.driver
+    added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": """
+        Object.defineProperty(window, 'indexedDB', {get: function () {
+          throw new DOMException('refused', 'SecurityError'); }});"""})
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    try:
+        page = PageSession(ctx.browser, ctx.address, program)
+        open_practice(page)
+        note = text(page, "practice-store")
+        if "kept in this tab only" not in note or page.js(
+                "return window.korvex.practiceStore()") != "memory":
+            fail("with no storage the page says %r" % note)
+        path, solves = session_file(folder, program, "memory.json")
+        import_file(page, path)
+        check_session(page, solves, "in memory")
+    finally:
+        driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                               {"identifier": added["identifier"]})
+    # Storage that fills up: the change is kept in memory, and the page says so.
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    import_file(page, session_file(folder, program, "full.json")[0])
+    page.js("IDBObjectStore.prototype.put = function () {"
+            " throw new DOMException('full', 'QuotaExceededError'); };"
+            "const s = document.querySelector('#practice-list select');"
+            " s.value = '+2'; s.dispatchEvent(new Event('change'));")
+    full = wait_until("the note on full storage", lambda: "storage is full" in text(
+        page, "practice-store") and text(page, "practice-store"))
+    if page.js("return window.korvex.solves()[0].penalty") != "+2" or \
+            page.js("return window.korvex.practiceStore()") != "memory":
+        fail("with the storage full the change was lost: %r" % page.js(
+            "return window.korvex.solves()[0]"))
+    return "%s | %s" % (note, full)
+
+
+CASES = {"practice_solve": case_practice_solve, "practice_session": case_practice_session,
+         "practice_access": case_practice_access, "practice_no_storage": case_practice_no_storage,
+         "practice_offline": case_practice_offline}

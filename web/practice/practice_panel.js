@@ -1,0 +1,744 @@
+// practice_panel.js -- the page's practice panel: scramble, inspection, timer, sessions
+//
+// KorvexPractice.attach(container, hook, programName) fills the container (the page's
+// <details id="practice">) and returns what the page tells it: moved(key, how) for every
+// move that starts (how 'link' for the moves of playFromStart, the scramble's own; any
+// other move is the player's, undo and redo included), reset() when the log starts again
+// (key i, a new run), frame() after each frame step, and key(event), true when the panel
+// takes a key (the space bar while it is open). It adds timer(), solves() and averages()
+// to the hook (README, "Practice").
+//
+// The rules of a timed solve, as the panel states them to the player:
+//  - Scramble resets the puzzle and plays a scramble. Then space, or a tap on the large
+//    area, starts 15 s of inspection; nothing starts by itself.
+//  - A move before the inspection leaves the scrambled position: the scramble is dropped.
+//  - The solve starts with the first move. Started after 15 s of inspection it costs +2,
+//    after 17 s it is a DNF (its time is kept, and the penalty can be changed later).
+//  - It stops when the puzzle is home: for vantrel what it shows (shape and both sets),
+//    for vantrel-b the home shape, as the page's Solve has it.
+//  - Undo and redo during a solve are moves like any other; the time runs on.
+//  - Key i, the script, the auto mode or the demo during inspection or a solve, or the
+//    program's end, abandon the attempt: nothing is recorded.
+'use strict';
+
+window.KorvexPractice = (function () {
+  const Stats = window.KorvexPracticeStats;
+  const INSPECTION = 15000, PLUS_TWO_AFTER = 15000, DNF_AFTER = 17000;
+  const CALLS = [8000, 12000];
+  const TWISTS = 10; // pairs in a scramble, each with its revolve
+  const AUTOMATION = 7; // PageState: script, auto mode, demo
+  const DB = 'korvex-practice';
+  const CURRENT = 'korvex-practice-session';
+  const PROGRAMS = (window.korvexPrograms || []).map(function (p) { return p.name; });
+  const STYLE = [
+    '#practice .pad{display:block;width:100%;min-height:7em;font-size:1.3em;margin:.4em 0}',
+    '#practice .big{font:600 2em/1.2 ui-monospace,monospace;display:block}',
+    '#practice .row{display:flex;flex-wrap:wrap;gap:.4em;align-items:center;margin:.3em 0}',
+    '#practice table{border-collapse:collapse;font-size:.85em;width:100%}',
+    '#practice td,#practice th{padding:.15em .3em;text-align:left;border-bottom:1px solid #444}',
+    '#practice .keys{font:12px ui-monospace,monospace;overflow-wrap:anywhere}',
+    '#practice tr:not(.sequences) td{border-bottom:0}',
+    '#practice .call{color:#fc9;font-weight:600;min-height:1.4em;margin:.2em 0}',
+    '#practice .store{color:#fc9}',
+    '#practice svg{width:100%;height:6em;background:#000}',
+    '#practice-list{max-height:20em;overflow:auto}',
+    '#practice select,#practice input{font:inherit;min-height:2.75em;background:#2d2d2d;' +
+        'color:#eee;border:1px solid #777;border-radius:.3em}',
+  ].join('');
+
+  function element(tag, attributes, text) {
+    const e = document.createElement(tag);
+    for (const name in attributes || {}) e.setAttribute(name, attributes[name]);
+    if (text !== undefined) e.textContent = text;
+    return e;
+  }
+
+  function newId() {
+    return window.crypto && crypto.randomUUID ? crypto.randomUUID() :
+        Date.now().toString(36) + Math.random().toString(36).slice(2);
+  }
+
+  // --- storage: IndexedDB, or memory where there is none or it is full -------------------
+  // Every solve is a record of its own, added, changed or deleted alone: two tabs adding
+  // solves to one session never write over each other, and each tells the other to read
+  // again.
+
+  function request(r) {
+    return new Promise(function (resolve, reject) {
+      r.onsuccess = function () { resolve(r.result); };
+      r.onerror = function () { reject(r.error); };
+    });
+  }
+
+  function memoryStore(sessions, solves) {
+    const kept = { sessions: new Map(), solves: new Map() };
+    for (const s of sessions) kept.sessions.set(s.id, s);
+    for (const s of solves) kept.solves.set(s.id, s);
+    const done = function (value) { return Promise.resolve(value); };
+    return {
+      kind: 'memory',
+      all: function () {
+        return done({ sessions: Array.from(kept.sessions.values()),
+                      solves: Array.from(kept.solves.values()) });
+      },
+      write: function (changes) {
+        for (const s of changes.sessions || []) kept.sessions.set(s.id, s);
+        for (const s of changes.solves || []) kept.solves.set(s.id, s);
+        for (const id of changes.deleted || []) kept.solves.delete(id);
+        return done();
+      },
+    };
+  }
+
+  function openDatabase() {
+    return new Promise(function (resolve, reject) {
+      const opening = indexedDB.open(DB, 1);
+      opening.onupgradeneeded = function () {
+        const db = opening.result;
+        db.createObjectStore('sessions', { keyPath: 'id' });
+        db.createObjectStore('solves', { keyPath: 'id' });
+      };
+      opening.onsuccess = function () { resolve(opening.result); };
+      opening.onerror = function () { reject(opening.error); };
+      opening.onblocked = function () { reject(new Error('blocked')); };
+    });
+  }
+
+  function databaseStore(db) {
+    return {
+      kind: 'indexeddb',
+      all: function () {
+        const t = db.transaction(['sessions', 'solves'], 'readonly');
+        return Promise.all([request(t.objectStore('sessions').getAll()),
+                            request(t.objectStore('solves').getAll())]).then(function (both) {
+          return { sessions: both[0], solves: both[1] };
+        });
+      },
+      // One transaction: all of it is kept, or none.
+      write: function (changes) {
+        return new Promise(function (resolve, reject) {
+          const t = db.transaction(['sessions', 'solves'], 'readwrite');
+          for (const s of changes.sessions || []) t.objectStore('sessions').put(s);
+          for (const s of changes.solves || []) t.objectStore('solves').put(s);
+          for (const id of changes.deleted || []) t.objectStore('solves').delete(id);
+          t.oncomplete = function () { resolve(); };
+          t.onerror = t.onabort = function () { reject(t.error || new Error('aborted')); };
+        });
+      },
+    };
+  }
+
+  function openStore() {
+    try {
+      return openDatabase().then(databaseStore, function () { return memoryStore([], []); });
+    } catch (e) { // no IndexedDB at all, or refused at once
+      return Promise.resolve(memoryStore([], []));
+    }
+  }
+
+  function attach(container, hook, programName) {
+    const shapeOnly = programName === 'vantrel-b';
+    const clock = hook.practiceClock = { now: function () { return performance.now(); } };
+    const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+    let module = null;  // korvex_practice.wasm's exports, once loaded
+    let store = null;
+    let channel = null;
+    let sessions = [];   // every session, oldest first
+    let allSolves = [];  // every solve of every session, in the order solved
+    let sessionId = null;
+
+    // The attempt: phase idle, scrambling, ready, inspection, running or done.
+    let phase = 'idle';
+    let scramble = '';
+    let inspectionAt = 0, startedAt = 0, penalty = '', moves = '', lastMs = 0;
+    let calls = 0; // calls made in this inspection
+    let ticking = false;
+    let resetting = false;
+
+    // --- the panel's controls ---------------------------------------------------------
+    container.append(element('style', {}, STYLE));
+    const panel = element('div', { id: 'practice-body' });
+    const button = function (id, text) {
+      return element('button', { type: 'button', id: 'practice-' + id }, text);
+    };
+    const scrambleButton = button('scramble', 'Scramble');
+    const cancelButton = button('cancel', 'Cancel the attempt');
+    const scrambleText = element('output', { id: 'practice-scramble-text',
+                                             'aria-label': 'the scramble' });
+    const pad = element('button', { type: 'button', id: 'practice-pad', class: 'pad',
+                                    'aria-describedby': 'practice-rules' });
+    const padBig = element('span', { class: 'big', id: 'practice-time' });
+    const padNote = element('span', { id: 'practice-pad-note' });
+    pad.append(padBig, padNote);
+    const call = element('p', { id: 'practice-call', class: 'call', role: 'status',
+                                'aria-live': 'assertive' });
+    const result = element('p', { id: 'practice-result', role: 'status' });
+    const soundBox = element('input', { type: 'checkbox', id: 'practice-sound' });
+    const soundLabel = element('label', { for: 'practice-sound' },
+                               ' a sound at the 8 s and 12 s calls');
+    const rules = element('p', { id: 'practice-rules', class: 'hint' },
+        'Scramble, then space or a tap on the area above starts 15 s of inspection. The ' +
+        'solve starts with your first move: after 15 s of inspection it costs +2, after ' +
+        '17 s it is a DNF. It stops when the puzzle is home' + (shapeOnly ?
+        ' (for vantrel-b: the home shape, as Solve has it)' : '') + '. A move before the ' +
+        'inspection drops the scramble; undo and redo during a solve count as moves; key i, ' +
+        'the script, the auto mode or the demo abandon the attempt.');
+    const storeNote = element('p', { id: 'practice-store', class: 'store', role: 'status' });
+    const sessionSelect = element('select', { id: 'practice-session' });
+    const sessionLabel = element('label', { for: 'practice-session' }, 'Session ');
+    const newSession = button('new-session', 'New session');
+    const nameInput = element('input', { type: 'text', id: 'practice-name', maxlength: '80',
+                                         placeholder: 'a name' });
+    const nameLabel = element('label', { for: 'practice-name' }, 'Name ');
+    const rename = button('rename', 'Rename the session');
+    const statsTable = element('table', { id: 'practice-averages' });
+    const plot = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+    plot.id = 'practice-plot';
+    plot.setAttribute('role', 'img');
+    plot.setAttribute('viewBox', '0 0 300 80');
+    plot.setAttribute('preserveAspectRatio', 'none');
+    const list = element('div', { id: 'practice-list' });
+    const exportCSV = button('export-csv', 'Export CSV');
+    const exportJSON = button('export-json', 'Export JSON');
+    const importInput = element('input', { type: 'file', id: 'practice-import',
+                                           accept: '.csv,.json,text/csv,application/json' });
+    const importLabel = element('label', { for: 'practice-import' },
+                                'Import a session (CSV or JSON) ');
+    const fileNote = element('p', { id: 'practice-file-note', role: 'status' });
+    const row = function () {
+      const r = element('div', { class: 'row' });
+      r.append.apply(r, arguments);
+      return r;
+    };
+    const scrambleLine = element('p', { class: 'keys' }, 'Scramble: ');
+    scrambleLine.append(scrambleText);
+    panel.append(row(scrambleButton, cancelButton), scrambleLine, pad, call, result,
+                 row(soundBox, soundLabel), rules, storeNote,
+                 row(sessionLabel, sessionSelect), row(nameLabel, nameInput, newSession, rename),
+                 element('h3', {}, 'Statistics of ' + programName + ' in this session'),
+                 statsTable, plot, list, row(exportCSV, exportJSON), row(importLabel, importInput),
+                 fileNote);
+    container.append(panel);
+
+    // --- the C++ module and the store ----------------------------------------------------
+    const loaded = new Promise(function (resolve, reject) {
+      const script = element('script', { src: 'korvex_practice.js' });
+      script.onload = resolve;
+      script.onerror = function () { reject(new Error('korvex_practice.js could not be loaded')); };
+      document.head.append(script);
+    }).then(function () { return window.createKorvexPractice(); }).then(function (m) {
+      module = m;
+    });
+    keepOffline();
+
+    function notationOf(keys) {
+      return module ? module.UTF8ToString(module.ccall('PracticeNotation', 'number', ['string'],
+                                                       [keys])) : keys;
+    }
+
+    function atHome() {
+      const text = hook.position();
+      const bits = text ? module.ccall('PracticeHome', 'number', ['string'], [text]) : -1;
+      return shapeOnly ? bits >= 1 : bits === 3;
+    }
+
+    // The one source of scrambles: keys from home, drawn with Korvex's own generator from a
+    // seed of the browser's. Resolves with the keys.
+    function drawScramble() {
+      return loaded.then(function () {
+        const seed = crypto.getRandomValues(new Uint32Array(1))[0];
+        return module.UTF8ToString(module._PracticeScramble(seed, TWISTS));
+      });
+    }
+
+    function sayStore(text) { storeNote.textContent = text; }
+
+    function storeFailed(error) {
+      if (store.kind === 'memory') return;
+      const full = error && error.name === 'QuotaExceededError';
+      store = memoryStore(sessions, allSolves);
+      sayStore((full ? 'The browser\'s storage is full' : 'The browser\'s storage failed (' +
+                (error && error.name || error) + ')') + ': the solves from now on are kept in ' +
+                'this tab only, and go when it closes. Export them to keep them.');
+    }
+
+    // Writes through the store; on a failure the same change lands in memory.
+    function save(changes) {
+      return opened.then(function () { return store.write(changes); }).then(function () {
+        if (channel) channel.postMessage('changed');
+      }, function (error) {
+        storeFailed(error);
+        return store.write(changes);
+      });
+    }
+
+    function reload() {
+      return store.all().then(function (all) {
+        sessions = all.sessions.sort(function (a, b) { return a.created < b.created ? -1 : 1; });
+        allSolves = all.solves.sort(function (a, b) {
+          return a.date < b.date ? -1 : a.date > b.date ? 1 : (a.seq || 0) - (b.seq || 0);
+        });
+        if (!sessions.some(function (s) { return s.id === sessionId; })) {
+          sessionId = sessions.length ? sessions[sessions.length - 1].id : null;
+        }
+        showSessions();
+        showSolves();
+      });
+    }
+
+    function uniqueName(base) {
+      let name = base, n = 2;
+      const taken = function (x) { return sessions.some(function (s) { return s.name === x; }); };
+      while (taken(name)) name = base + ' (' + n++ + ')';
+      return name;
+    }
+
+    function addSession(name, solves) {
+      const session = { id: newId(), name: uniqueName(name), created: new Date().toISOString() };
+      // seq keeps a file's order among solves of one date.
+      const records = (solves || []).map(function (s, i) {
+        return Object.assign({ id: newId(), session: session.id, seq: i }, s);
+      });
+      return save({ sessions: [session], solves: records }).then(function () {
+        sessions.push(session);
+        allSolves = allSolves.concat(records);
+        choose(session.id);
+        return session;
+      });
+    }
+
+    function choose(id) {
+      sessionId = id;
+      try { localStorage.setItem(CURRENT, id); } catch (e) { /* kept for this tab only */ }
+      showSessions();
+      showSolves();
+    }
+
+    const opened = loaded.then(openStore).then(function (kept) { store = kept; });
+    const ready = opened.then(function () {
+      if (store.kind === 'memory') {
+        sayStore('The browser keeps no storage for this page (a private window?): this ' +
+                 'session is kept in this tab only, and goes when it closes. Export it to ' +
+                 'keep it.');
+      } else if (window.BroadcastChannel) {
+        channel = new BroadcastChannel(DB);
+        channel.onmessage = function () { reload(); };
+      }
+      try { sessionId = localStorage.getItem(CURRENT); } catch (e) { sessionId = null; }
+      return reload();
+    }).then(function () {
+      if (sessions.length === 0) return addSession('Session 1');
+    }).catch(function (error) {
+      sayStore('The practice panel could not start: ' + error.message);
+      throw error;
+    });
+    hook.practiceReady = ready;
+
+    // --- the session on screen -------------------------------------------------------------
+    function currentSolves() {
+      return allSolves.filter(function (s) {
+        return s.session === sessionId && s.program === programName;
+      });
+    }
+
+    function sessionName() {
+      const s = sessions.filter(function (x) { return x.id === sessionId; })[0];
+      return s ? s.name : '';
+    }
+
+    function showSessions() {
+      sessionSelect.textContent = '';
+      for (const s of sessions) {
+        const option = element('option', { value: s.id }, s.name);
+        if (s.id === sessionId) option.selected = true;
+        sessionSelect.append(option);
+      }
+    }
+
+    function showSolves() {
+      const solves = currentSolves();
+      const a = Stats.averages(solves);
+      statsTable.textContent = '';
+      const names = [['best', 'best single'], ['mean', 'mean'], ['ao5', 'ao5'], ['ao12', 'ao12'],
+                     ['ao100', 'ao100'], ['bestAo5', 'best ao5'], ['bestAo12', 'best ao12']];
+      const head = element('tr'), body = element('tr');
+      for (const [field, name] of names) {
+        head.append(element('th', { scope: 'col' }, name));
+        body.append(element('td', { 'data-field': field }, Stats.formatMs(a[field])));
+      }
+      statsTable.append(head, body);
+      drawPlot(solves);
+      list.textContent = '';
+      if (solves.length === 0) {
+        list.append(element('p', { class: 'hint' },
+                            'No solves of ' + programName + ' in this session yet.'));
+        return;
+      }
+      const table = element('table');
+      const header = element('tr');
+      for (const name of ['#', 'time', 'penalty', 'date', '']) {
+        header.append(element('th', { scope: 'col' }, name));
+      }
+      table.append(header);
+      solves.forEach(function (solve, i) {
+        const tr = element('tr', { 'data-id': solve.id });
+        const number = i + 1;
+        const select = element('select', { 'aria-label': 'penalty of solve ' + number });
+        for (const p of Stats.PENALTIES) {
+          const option = element('option', { value: p }, p || 'none');
+          if (p === solve.penalty) option.selected = true;
+          select.append(option);
+        }
+        select.addEventListener('change', function () {
+          save({ solves: [Object.assign({}, solve, { penalty: select.value })] }).then(function () {
+            solve.penalty = select.value;
+            showSolves();
+          });
+        });
+        const remove = element('button', { type: 'button', 'aria-label': 'delete solve ' + number },
+                               'Delete');
+        remove.addEventListener('click', function () {
+          save({ deleted: [solve.id] }).then(function () {
+            allSolves = allSolves.filter(function (s) { return s.id !== solve.id; });
+            showSolves();
+          });
+        });
+        const movesText = notationOf(solve.moves);
+        const cells = [element('td', {}, String(number)),
+                       element('td', {}, Stats.formatResult(solve)),
+                       element('td'), element('td', {}, new Date(solve.date).toLocaleString([],
+                           { dateStyle: 'short', timeStyle: 'short' })), element('td')];
+        cells[2].append(select);
+        cells[4].append(remove);
+        tr.append.apply(tr, cells);
+        // The sequences under it, across the row: they are long.
+        const sequences = element('tr', { class: 'sequences' });
+        sequences.append(element('td', { colspan: '5', class: 'keys' }, 'moves, ' +
+            solve.moves.length + ' keys, ' + Stats.twistCount(movesText) + ' twists: ' +
+            movesText + ' · scramble: ' + notationOf(solve.scramble)));
+        table.append(tr, sequences);
+      });
+      list.append(table);
+      list.scrollTop = list.scrollHeight;
+    }
+
+    function drawPlot(solves) {
+      plot.textContent = '';
+      const results = solves.map(Stats.result);
+      const finished = results.filter(function (r) { return r !== Infinity; });
+      plot.setAttribute('aria-label', solves.length ? 'plot of the ' + solves.length +
+          ' times in this session, oldest left; DNFs at the top' : 'plot of the times: none yet');
+      if (!finished.length) return;
+      const top = Math.max.apply(null, finished) * 1.1;
+      const x = function (i) {
+        return solves.length === 1 ? 150 : 5 + i * 290 / (solves.length - 1);
+      };
+      const y = function (r) { return r === Infinity ? 3 : 78 - 74 * r / top; };
+      const points = results.map(function (r, i) {
+        return r === Infinity ? null : x(i) + ',' + y(r);
+      }).filter(Boolean).join(' ');
+      const line = document.createElementNS(plot.namespaceURI, 'polyline');
+      line.setAttribute('points', points);
+      line.setAttribute('fill', 'none');
+      line.setAttribute('stroke', '#9cf');
+      line.setAttribute('stroke-width', '1.5');
+      line.setAttribute('vector-effect', 'non-scaling-stroke');
+      plot.append(line);
+      results.forEach(function (r, i) {
+        const dot = document.createElementNS(plot.namespaceURI, 'circle');
+        dot.setAttribute('cx', x(i));
+        dot.setAttribute('cy', y(r));
+        dot.setAttribute('r', '2');
+        dot.setAttribute('fill', r === Infinity ? '#f66' : '#cfc');
+        plot.append(dot);
+      });
+    }
+
+    sessionSelect.addEventListener('change', function () { choose(sessionSelect.value); });
+    // New session takes the name typed, or numbers it; Rename gives the chosen one the name.
+    newSession.addEventListener('click', function () {
+      addSession(nameInput.value.trim() || 'Session ' + (sessions.length + 1));
+      nameInput.value = '';
+    });
+    rename.addEventListener('click', function () {
+      const session = sessions.filter(function (x) { return x.id === sessionId; })[0];
+      const name = nameInput.value.trim();
+      if (!session || !name || name === session.name) return;
+      const renamed = Object.assign({}, session, { name: uniqueName(name) });
+      save({ sessions: [renamed] }).then(function () {
+        session.name = renamed.name;
+        nameInput.value = '';
+        showSessions();
+      });
+    });
+
+    // --- export and import ------------------------------------------------------------
+    function download(text, name, type) {
+      const link = element('a', { download: name });
+      link.href = URL.createObjectURL(new Blob([text], { type: type }));
+      document.body.append(link);
+      link.click();
+      link.remove();
+      setTimeout(function () { URL.revokeObjectURL(link.href); }, 0);
+    }
+
+    function sessionSolves() {
+      return allSolves.filter(function (s) { return s.session === sessionId; });
+    }
+    exportCSV.addEventListener('click', function () {
+      download(Stats.toCSV(sessionSolves(), notationOf), sessionName() + '.csv', 'text/csv');
+    });
+    exportJSON.addEventListener('click', function () {
+      download(Stats.toJSON(sessionName(), sessionSolves()), sessionName() + '.json',
+               'application/json');
+    });
+    importInput.addEventListener('change', function () {
+      const file = importInput.files[0];
+      if (!file) return;
+      file.text().then(function (text) {
+        const read = Stats.readFile(text, PROGRAMS);
+        importInput.value = '';
+        if (read.error) {
+          fileNote.textContent = file.name + ' was not imported: ' + read.error +
+              '. Nothing was changed.';
+          return;
+        }
+        return addSession(file.name.replace(/\.[^.]*$/, '') || file.name, read.solves)
+            .then(function (session) {
+              fileNote.textContent = file.name + ': ' + read.solves.length + ' solves imported ' +
+                  'into the new session "' + session.name + '".';
+            });
+      });
+    });
+
+    // --- the attempt ------------------------------------------------------------------------
+    function setPhase(next) {
+      phase = next;
+      scrambleButton.disabled = next === 'scrambling';
+      cancelButton.disabled = !(next === 'ready' || next === 'inspection' || next === 'running');
+      show();
+      if ((next === 'inspection' || next === 'running' || next === 'scrambling') && !ticking) {
+        ticking = true;
+        window.requestAnimationFrame(tick);
+      }
+    }
+
+    function abandon(why) {
+      if (['inspection', 'running', 'ready', 'scrambling'].indexOf(phase) >= 0) {
+        result.textContent = why;
+        scramble = '';
+        scrambleText.textContent = '';
+        setPhase('idle');
+      }
+    }
+
+    function show() {
+      const now = clock.now();
+      let big = '', note = '';
+      if (phase === 'idle') {
+        note = 'Scramble first: the button above.';
+      } else if (phase === 'scrambling') {
+        note = 'Scrambling…';
+      } else if (phase === 'ready') {
+        big = '15';
+        note = 'Press space or tap here to start the 15 s of inspection.';
+      } else if (phase === 'inspection') {
+        const elapsed = now - inspectionAt;
+        big = elapsed > DNF_AFTER ? 'DNF' : elapsed > PLUS_TWO_AFTER ? '+2' :
+            String(Math.ceil((INSPECTION - elapsed) / 1000));
+        note = 'Inspection: the solve starts with your first move.';
+      } else if (phase === 'running') {
+        const ms = now - startedAt;
+        big = reducedMotion.matches ? Math.floor(ms / 1000) + ' s' : Stats.formatMs(ms);
+        note = 'Solving' + (penalty ? ' (' + penalty + ')' : '') + ': the time stops at home.';
+      } else if (phase === 'done') {
+        big = Stats.formatResult({ ms: lastMs, penalty: penalty });
+        note = 'Scramble again for the next solve.';
+      }
+      if (padBig.textContent !== big) padBig.textContent = big;
+      if (padNote.textContent !== note) padNote.textContent = note;
+      pad.disabled = phase !== 'ready';
+      pad.setAttribute('aria-label', (big ? big + ': ' : '') + note);
+    }
+
+    function beep() {
+      try {
+        const Audio = window.AudioContext || window.webkitAudioContext;
+        const audio = beep.context || (beep.context = new Audio());
+        const tone = audio.createOscillator();
+        const gain = audio.createGain();
+        gain.gain.value = 0.1;
+        tone.frequency.value = 880;
+        tone.connect(gain).connect(audio.destination);
+        tone.start();
+        tone.stop(audio.currentTime + 0.12);
+      } catch (e) { /* no sound here: the call is on screen */ }
+    }
+
+    function tick() {
+      if (hook.exitStatus !== null && hook.exitStatus !== undefined) {
+        abandon('The program has ended: the attempt is abandoned, nothing was recorded.');
+      }
+      if (phase === 'inspection') {
+        const elapsed = clock.now() - inspectionAt;
+        while (calls < CALLS.length && elapsed >= CALLS[calls]) {
+          call.textContent = CALLS[calls] / 1000 + ' s';
+          calls++;
+          if (soundBox.checked) beep();
+        }
+        if (elapsed > DNF_AFTER) call.textContent = '17 s: a DNF if you start now';
+        else if (elapsed > PLUS_TWO_AFTER) call.textContent = '15 s: +2 if you start now';
+      }
+      show();
+      if (phase === 'inspection' || phase === 'running' || phase === 'scrambling') {
+        window.requestAnimationFrame(tick);
+      } else {
+        ticking = false;
+      }
+    }
+
+    // Key s first where the script, the auto mode or the demo runs, as a player would
+    // press it; then at rest the scramble from the start.
+    function startScramble() {
+      if (phase === 'scrambling') return;
+      const dropped = phase === 'inspection' || phase === 'running';
+      setPhase('scrambling');
+      result.textContent = dropped ? 'The attempt before this scramble was abandoned: ' +
+          'nothing was recorded.' : '';
+      call.textContent = '';
+      if (hook.state() & AUTOMATION) hook.press('s');
+      drawScramble().then(function (keys) {
+        return new Promise(function (resolve) {
+          (function wait() {
+            if (phase !== 'scrambling') return; // abandoned meanwhile
+            if (hook.moving()) window.requestAnimationFrame(wait);
+            else resolve(keys);
+          })();
+        });
+      }).then(function (keys) {
+        if (phase !== 'scrambling') return;
+        scramble = keys;
+        scrambleText.textContent = notationOf(keys);
+        resetting = true; // the scramble's own reset abandons nothing
+        try {
+          hook.playFromStart(keys.split('').map(Number), function () {
+            if (phase !== 'scrambling') return;
+            setPhase('ready');
+            pad.focus();
+          });
+        } finally { resetting = false; }
+      }, function (error) {
+        result.textContent = 'No scramble: ' + error.message;
+        setPhase('idle');
+      });
+    }
+
+    function startInspection() {
+      if (phase !== 'ready') return;
+      inspectionAt = clock.now();
+      calls = 0;
+      call.textContent = '';
+      setPhase('inspection');
+    }
+
+    function startSolve() {
+      const waited = clock.now() - inspectionAt;
+      startedAt = clock.now();
+      penalty = waited > DNF_AFTER ? 'DNF' : waited > PLUS_TWO_AFTER ? '+2' : '';
+      moves = '';
+      call.textContent = '';
+      setPhase('running');
+    }
+
+    function finish() {
+      lastMs = Math.round(clock.now() - startedAt);
+      const solve = { id: newId(), session: sessionId, date: new Date().toISOString(),
+                      program: programName, ms: lastMs, penalty: penalty, moves: moves,
+                      scramble: scramble };
+      const text = notationOf(moves);
+      const twists = Stats.twistCount(text);
+      const seconds = lastMs / 1000;
+      const rate = function (n) { return seconds > 0 ? (n / seconds).toFixed(2) : '–'; };
+      result.textContent = Stats.formatResult(solve) + ': ' + moves.length + ' keys, ' + twists +
+          ' twists; ' + rate(moves.length) + ' keys/s in the key metric, ' + rate(twists) +
+          ' twists/s in the twist metric.';
+      setPhase('done');
+      allSolves.push(solve);
+      showSolves();
+      save({ solves: [solve] });
+    }
+
+    // --- what the page tells the panel -------------------------------------------------
+    function moved(key, how) {
+      if (how === 'link') return; // the scramble's own moves
+      if (hook.state() & AUTOMATION) {
+        abandon('A move of the script, the auto mode or the demo: the attempt is abandoned, ' +
+                'nothing was recorded.');
+        return;
+      }
+      if (phase === 'scrambling' || phase === 'ready') {
+        abandon('A move before the inspection left the scrambled position: scramble again.');
+      } else if (phase === 'inspection') {
+        startSolve();
+        moves = String(key);
+      } else if (phase === 'running') {
+        moves += key;
+      }
+    }
+
+    // After each frame step: the solve ends in the step whose move brings the puzzle home.
+    function frame() {
+      if (phase === 'running' && !hook.moving() && atHome()) finish();
+    }
+
+    function reset() {
+      if (resetting) return;
+      abandon('The puzzle was reset: the attempt is abandoned, nothing was recorded.');
+    }
+
+    function key(event) {
+      if (!container.open || event.key !== ' ') return false;
+      if (phase === 'ready') startInspection();
+      return true;
+    }
+
+    scrambleButton.addEventListener('click', startScramble);
+    cancelButton.addEventListener('click', function () {
+      abandon('Cancelled: nothing was recorded.');
+    });
+    pad.addEventListener('click', startInspection);
+
+    function keepOffline() {
+      if (!window.caches || !window.isSecureContext) return;
+      caches.open('korvex-site').then(function (cache) {
+        return cache.addAll(['practice.js', 'korvex_practice.js', 'korvex_practice.wasm']);
+      }).catch(function () {});
+    }
+
+    // --- the hook -------------------------------------------------------------------------
+    hook.timer = function () {
+      const now = clock.now();
+      const state = ['inspection', 'running', 'done'].indexOf(phase) >= 0 ? phase : 'idle';
+      return {
+        state: state,
+        ms: phase === 'inspection' ? Math.round(now - inspectionAt) :
+            phase === 'running' ? Math.round(now - startedAt) : phase === 'done' ? lastMs : 0,
+        penalty: phase === 'running' || phase === 'done' ? penalty : '',
+        scrambled: phase === 'ready', scramble: scramble, moves: moves,
+      };
+    };
+    hook.solves = function () {
+      return currentSolves().map(function (s) { return Object.assign({}, s); });
+    };
+    hook.averages = function () {
+      const a = Stats.averages(currentSolves());
+      return { best: a.best, mean: a.mean, ao5: a.ao5, ao12: a.ao12, ao100: a.ao100,
+               bestAo5: a.bestAo5, bestAo12: a.bestAo12 };
+    };
+    hook.practiceStore = function () { return store ? store.kind : null; };
+    setPhase('idle');
+    return { moved: moved, reset: reset, key: key, frame: frame };
+  }
+
+  return { attach: attach };
+})();
