@@ -150,9 +150,8 @@ def reset_while_reading(port, path):
     client.close()
 
 
-def check_client_resets(serve_path, folder):
+def check_client_resets(serve_path, folder, port):
     """Clients that reset mid-answer: one line each, no traceback, and still serving."""
-    port = free_port()
     proc = subprocess.Popen([sys.executable, "-B", serve_path, folder, str(port)],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
@@ -177,9 +176,8 @@ def check_client_resets(serve_path, folder):
         proc.stderr.close()
 
 
-def check_full_output(serve_path, folder):
+def check_full_output(serve_path, folder, port):
     """The address cannot be printed: one line, status 1, and the port given back."""
-    port = free_port()
     with open("/dev/full", "w") as full:
         result = subprocess.run([sys.executable, "-B", serve_path, folder, str(port)],
                                 stdout=full, stderr=subprocess.PIPE, text=True, timeout=20,
@@ -209,16 +207,12 @@ def main():
         with open(os.path.join(folder, "big.bin"), "wb") as f:
             f.write(bytes(32 << 20))  # far more than a socket's buffers hold
         check_requests(serve, folder)
-<<<<<<< HEAD
-        with reserved_port() as port:
-            check_command_line(args.serve, folder, port)
-            check_serving_run(args.serve, folder, port)
-=======
-        check_command_line(args.serve, folder)
-        check_serving_run(args.serve, folder)
-        check_client_resets(args.serve, folder)
-        check_full_output(args.serve, folder)
->>>>>>> main
+        # Each with a reserved port of its own: no other test's server answers in its
+        # place, and none finds the port still held by the connections of the one before.
+        for check_with_port in (check_command_line, check_serving_run, check_client_resets,
+                                check_full_output):
+            with reserved_port() as port:
+                check_with_port(args.serve, folder, port)
     return TALLY.status()
 
 
