@@ -1,18 +1,23 @@
 // solver_cross_check.cpp -- the solver's figures found a second way, position by position
 //
-// Usage: korvex_solver_cross_check [SAMPLES]
+// Usage: korvex_solver_cross_check [SAMPLES [EVERY]]
 // 1. A plain breadth-first search with a byte per position, moving the decoded blocks
 //    (not the move tables) in the key metric, and spreading every position to all its
 //    pairs of turns (without the revolve bit) in the twist metric: each position's exact
 //    distance must agree with the packed table's residue, and the levels with its counts.
-// 2. SAMPLES random positions (default 10,000) whose table distance must equal the
-//    shortest distance found by a search from both ends.
+// 2. Every EVERY-th position (default 1: all of them) asked as korvex-solve asks it: the
+//    distance of the answer must be the plain search's, and its solution, played from the
+//    position, must come home in that many moves. Residues alone would not see a query
+//    that miscounts the walk home.
+// 3. SAMPLES random positions (default 10,000) whose distance must equal the shortest
+//    distance found by a search from both ends.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -91,7 +96,41 @@ std::vector<uint64_t> PlainSearch(SolverMetric metric, std::unique_ptr<uint8_t[]
     }
 }
 
-bool CompareWithTable(SolverMetric metric, const char* name) {
+// Asks every `every`-th position through Solve, korvex-solve's query; the number that
+// differ from the plain search, and the first of them in `first`.
+uint64_t CompareQueries(const DistanceTable& table, const uint8_t* distance, uint32_t every,
+                        uint32_t& first) {
+    constexpr uint32_t kChunk = 1 << 16;
+    std::atomic<uint32_t> nextChunk{0};
+    std::atomic<uint64_t> differ{0};
+    std::atomic<uint32_t> firstDiffering{kNoPosition};
+    OnThreads([&](int, int) {
+        for (uint32_t chunk = nextChunk++; uint64_t{chunk} * kChunk < kPositionCount;
+             chunk = nextChunk++) {
+            const uint32_t end = std::min<uint64_t>(uint64_t{chunk + 1} * kChunk, kPositionCount);
+            for (uint32_t index = chunk * kChunk; index < end; ++index) {
+                if (index % every != 0) {
+                    continue;
+                }
+                const SolverPosition position = PositionAt(index);
+                const SolverAnswer answer = Solve(position, SolverTarget::OneColour, table.metric);
+                std::string why;
+                if (answer.distance != distance[index] ||
+                    !solver_checks::SolutionBringsHome(position, false, table.metric, answer.keys,
+                                                       distance[index], why)) {
+                    ++differ;
+                    uint32_t seen = firstDiffering.load();
+                    while (index < seen && !firstDiffering.compare_exchange_weak(seen, index)) {
+                    }
+                }
+            }
+        }
+    });
+    first = firstDiffering.load();
+    return differ.load();
+}
+
+bool CompareWithTable(SolverMetric metric, const char* name, uint32_t every) {
     const auto start = std::chrono::steady_clock::now();
     std::unique_ptr<uint8_t[]> distance;
     const std::vector<uint64_t> histogram = PlainSearch(metric, distance);
@@ -102,12 +141,24 @@ bool CompareWithTable(SolverMetric metric, const char* name) {
             ++mismatches;
         }
     }
-    const bool same = mismatches == 0 && histogram == table.histogram;
     std::printf("%s: plain search %.1f s, largest %zu, %llu positions differ, levels %s\n", name,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                 histogram.size() - 1, static_cast<unsigned long long>(mismatches),
                 histogram == table.histogram ? "agree" : "DIFFER");
-    return same;
+    const auto asked = std::chrono::steady_clock::now();
+    uint32_t first = kNoPosition;
+    const uint64_t wrong = CompareQueries(table, distance.get(), every, first);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - asked).count();
+    const uint64_t count = (kPositionCount + every - 1) / every;
+    std::printf("%s: %llu positions asked as korvex-solve asks, %llu differ", name,
+                static_cast<unsigned long long>(count), static_cast<unsigned long long>(wrong));
+    if (wrong != 0) {
+        std::printf(" (the first: index %u, distance %d, the answer %d)", first, distance[first],
+                    Solve(PositionAt(first), SolverTarget::OneColour, metric).distance);
+    }
+    std::printf(" (%.1f s on %d threads)\n", seconds, Threads());
+    return mismatches == 0 && histogram == table.histogram && wrong == 0;
 }
 
 bool CompareSamples(SolverMetric metric, const char* name, int samples) {
@@ -137,9 +188,16 @@ bool CompareSamples(SolverMetric metric, const char* name, int samples) {
 } // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is found
     const int samples = argc > 1 ? std::atoi(argv[1]) : 10000;
-    bool good = CompareWithTable(SolverMetric::Key, "key metric");
-    good = CompareWithTable(SolverMetric::Twist, "twist metric") && good;
+    const int every = argc > 2 ? std::atoi(argv[2]) : 1;
+    if (samples < 0 || every < 1) {
+        std::fprintf(stderr, "usage: korvex_solver_cross_check [SAMPLES [EVERY]]\n");
+        return 2;
+    }
+    bool good = CompareWithTable(SolverMetric::Key, "key metric", static_cast<uint32_t>(every));
+    good =
+        CompareWithTable(SolverMetric::Twist, "twist metric", static_cast<uint32_t>(every)) && good;
     good = CompareSamples(SolverMetric::Key, "key metric", samples) && good;
     good = CompareSamples(SolverMetric::Twist, "twist metric", samples / 10) && good;
     std::printf("%s\n", good ? "cross-check: all agree" : "cross-check: DIFFERENCES FOUND");

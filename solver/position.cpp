@@ -60,9 +60,12 @@ SolverPosition HomePosition() {
         for (int quarter = 0; quarter < 4; ++quarter) {
             const int8_t slot = static_cast<int8_t>(3 * quarter);
             const bool upper = layer == 0;
-            home.blocks[next++] = PlacedBlock{static_cast<int8_t>(layer), slot, 1, upper};
+            const int column = 4 * layer + quarter;
+            home.blocks[next++] = PlacedBlock{static_cast<int8_t>(layer), slot, 1, upper,
+                                              static_cast<int8_t>(column)};
             home.blocks[next++] =
-                PlacedBlock{static_cast<int8_t>(layer), static_cast<int8_t>(slot + 1), 2, upper};
+                PlacedBlock{static_cast<int8_t>(layer), static_cast<int8_t>(slot + 1), 2, upper,
+                            static_cast<int8_t>(kSolverBlocks / 2 + column)};
         }
     }
     return home;

@@ -15,7 +15,8 @@
 //    the upper set (the blocks that start in the upper layer) or the bottom set.
 //  - Home is the start position: wedges at slots 0, 3, 6 and 9 of both layers, kites
 //    between them, every block in its own set's layer. A layer turned by three slots
-//    looks the same and is the same position here.
+//    looks the same and is the same position here. The four-colour program tells every
+//    block apart and has a stricter home (solver/colour_position.h).
 #pragma once
 
 #include <array>
@@ -27,12 +28,15 @@ constexpr int kSolverBlocks = 16;
 constexpr int kKeyMoves = 5; // keys 1..5, in that order
 
 // One block: its layer (0 upper, 1 bottom), the slot where its sector begins, how many
-// slots it covers (1 wedge, 2 kite), and whether it belongs to the upper set.
+// slots it covers (1 wedge, 2 kite), whether it belongs to the upper set, and which block
+// it is: its place in the program's block table, row by row (0..7 the wedges of columns
+// 0..7, 8..15 the kites), or -1 where only the shape and the sets matter.
 struct PlacedBlock {
     int8_t layer;
     int8_t start;
     int8_t width;
     bool upperSet;
+    int8_t block = -1;
 };
 
 // The sixteen blocks in no particular order.
@@ -40,7 +44,8 @@ struct SolverPosition {
     std::array<PlacedBlock, kSolverBlocks> blocks;
 };
 
-// The start position.
+// The start position, every block named as the program's reset places it: the wedge and
+// the kite of column 4 x layer + q at slots 3q and 3q + 1.
 SolverPosition HomePosition();
 
 // True when the right half may revolve: no kite covers slots 11 and 0 or 5 and 6.

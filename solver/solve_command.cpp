@@ -2,27 +2,52 @@
 #include "solver/solve_command.h"
 
 #include <cstdio>
+#include <ctime>
 #include <map>
 
 #include "app/version.h"
 
+#include "solver/colour_command.h"
+#include "solver/colour_position.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
 
 const char* const kSolveHelp =
-    "Usage: korvex-solve [--program vantrel|vantrel-b] [--shape] [--metric key|twist]\n"
-    "                    [--json] (--keys KEYS | NOTATION)\n"
+    "Usage: korvex-solve [--program vantrel|vantrel-b] [--shape] [--fast]\n"
+    "                    [--metric key|twist] [--json] [--position TEXT]\n"
+    "                    [--keys KEYS | NOTATION]\n"
+    "       korvex-solve --scramble [--program P] [--count N] [--seed S]\n"
+    "                    [--min-distance D] [--metric key|twist] [--fast] [--json]\n"
     "       korvex-solve --stats [--json]\n"
     "       korvex-solve --help | --version\n"
     "\n"
-    "Plays the moves from the start position and prints the position's layers, its\n"
-    "distance to home and an optimal solution, in the notation and as keys.\n"
+    "Plays the moves from the start position (or from --position) and prints the\n"
+    "position's layers, its distance to home and a solution, in the notation and as\n"
+    "keys.\n"
     "\n"
     "  --program vantrel    solve what the one-colour program shows: the shape and each\n"
-    "                       block's set (the default)\n"
-    "  --program vantrel-b  solve the shape, as the four-colour program needs\n"
+    "                       block's set (the default), optimally\n"
+    "  --program vantrel-b  bring every block home, as the four-colour program shows it,\n"
+    "                       optimally (seconds far from home in keys; where the search\n"
+    "                       gives up, after about 90 s in keys or 12 s in twists, the\n"
+    "                       fast answer)\n"
+    "  --fast               bring every block home at once (vantrel-b unless --program\n"
+    "                       vantrel): the moves may not be the fewest, and the answer\n"
+    "                       says the lower bound\n"
     "  --shape              solve the shape whichever the program\n"
+    "  --position TEXT      start from the page's position text: four characters a block\n"
+    "                       in the block table's order (layer 0/1, slot a..l, width 1/2,\n"
+    "                       set U/B); moves given too are played after it\n"
+    "  --scramble           draw random-state scrambles: positions drawn uniformly with\n"
+    "                       Korvex's generator, reached by a solution undone;\n"
+    "                       vantrel-b's come with their optimal distance, a search of\n"
+    "                       seconds each on all cores (or the lower bound where it gives\n"
+    "                       up), with --fast with the lower bound at once\n"
+    "  --count N            how many scrambles (1 to 10000, 1 by default)\n"
+    "  --seed S             the generator's seed (0 to 4294967295; the clock by default)\n"
+    "  --min-distance D     draw again while the distance (for vantrel-b its lower\n"
+    "                       bound) is less than D\n"
     "  --metric key         count every key press (the default)\n"
     "  --metric twist       count a pair (u,d) of layer turns, or a revolve, as one move\n"
     "  --keys KEYS          the moves as keys 1 to 5\n"
@@ -44,7 +69,8 @@ const char* const kSolveHelp =
     "\n"
     "Exit status: 0 on success; 1 when the answer cannot be written out or memory runs\n"
     "out; 2 for bad input (an unknown or repeated option, options that cannot go\n"
-    "together, an unknown key or token, or a revolve that the position refuses).\n";
+    "together, an unknown key or token, a revolve that the position refuses, or a\n"
+    "position text that is not a position).\n";
 
 const char* const kSolveVersion =
     "korvex-solve (Korvex) " KORVEX_VERSION "\n"
@@ -59,6 +85,11 @@ struct Options {
     bool stats = false;
     bool help = false;
     bool version = false;
+    bool colours = false; // every block
+    bool fast = false;
+    bool scramble = false;
+    std::string position; // the page's position text
+    ScrambleRequest request{};
     SolverMetric metric = SolverMetric::Key;
     std::string keys;
     std::string notation;
@@ -75,7 +106,7 @@ bool ApplyProgram(Options& options, const std::string& word, std::string& error)
         error = "unknown program '" + QuotedForMessage(word) + "' (vantrel or vantrel-b)";
         return false;
     }
-    options.shape = options.shape || word == "vantrel-b";
+    options.colours = word == "vantrel-b";
     return true;
 }
 
@@ -90,6 +121,59 @@ bool ApplyMetric(Options& options, const std::string& word, std::string& error) 
 
 bool ApplyKeys(Options& options, const std::string& keys, std::string&) {
     options.keys = keys;
+    return true;
+}
+
+bool ApplyPosition(Options& options, const std::string& text, std::string&) {
+    options.position = text;
+    return true;
+}
+
+// A decimal number within first..last, digits only.
+bool ReadNumber(const std::string& text, uint32_t first, uint32_t last, uint32_t& number,
+                std::string& error) {
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || value > last) {
+            value = uint64_t{last} + 1;
+            break;
+        }
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (text.empty() || value < first || value > last) {
+        error = "'" + QuotedForMessage(text) + "' is not a number from " + std::to_string(first) +
+                " to " + std::to_string(last);
+        return false;
+    }
+    number = static_cast<uint32_t>(value);
+    return true;
+}
+
+bool ApplyCount(Options& options, const std::string& word, std::string& error) {
+    uint32_t count = 0;
+    if (!ReadNumber(word, 1, 10000, count, error)) {
+        error = "option --count: " + error;
+        return false;
+    }
+    options.request.count = static_cast<int>(count);
+    return true;
+}
+
+bool ApplySeed(Options& options, const std::string& word, std::string& error) {
+    if (!ReadNumber(word, 0, 0xFFFFFFFFu, options.request.seed, error)) {
+        error = "option --seed: " + error;
+        return false;
+    }
+    return true;
+}
+
+bool ApplyMinDistance(Options& options, const std::string& word, std::string& error) {
+    uint32_t distance = 0;
+    if (!ReadNumber(word, 0, 1000, distance, error)) {
+        error = "option --min-distance: " + error;
+        return false;
+    }
+    options.request.minDistance = static_cast<int>(distance);
     return true;
 }
 
@@ -116,6 +200,12 @@ const OptionRule kOptionRules[] = {
     {"--program", nullptr, nullptr, ApplyProgram},
     {"--metric", nullptr, nullptr, ApplyMetric},
     {"--keys", nullptr, nullptr, ApplyKeys},
+    {"--fast", nullptr, &Options::fast, nullptr},
+    {"--position", nullptr, nullptr, ApplyPosition},
+    {"--scramble", nullptr, &Options::scramble, nullptr},
+    {"--count", nullptr, nullptr, ApplyCount},
+    {"--seed", nullptr, nullptr, ApplySeed},
+    {"--min-distance", nullptr, nullptr, ApplyMinDistance},
 };
 
 // Options that cannot go together, and why.
@@ -132,7 +222,17 @@ const Conflict kConflicts[] = {
     {"--stats", "--shape", "--stats reports the shapes and what vantrel shows"},
     {"--stats", "--metric", "--stats reports both metrics"},
     {"--help", "--version", "ask for one"},
+    {"--stats", "--position", "--stats takes no position"},
+    {"--stats", "--fast", "--stats reports the exact tables"},
+    {"--stats", "--scramble", "ask for one"},
+    {"--scramble", "--keys", "--scramble takes no moves"},
+    {"--scramble", kNotation, "--scramble takes no moves"},
+    {"--scramble", "--position", "--scramble draws its positions"},
+    {"--scramble", "--shape", "--scramble draws positions of a program"},
 };
+
+// Options that only a scramble takes.
+const char* const kScrambleOnly[] = {"--count", "--seed", "--min-distance"};
 
 bool Given(const Options& options, const char* name) { return options.given.count(name) != 0; }
 
@@ -204,11 +304,19 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
             return false;
         }
     }
-    if (!options.help && !options.version && !options.stats && !Given(options, "--keys") &&
-        !Given(options, kNotation)) {
+    for (const char* name : kScrambleOnly) {
+        if (Given(options, name) && !options.scramble) {
+            error = std::string(name) + " goes with --scramble";
+            return false;
+        }
+    }
+    if (!options.help && !options.version && !options.stats && !options.scramble &&
+        !Given(options, "--position") && !Given(options, "--keys") && !Given(options, kNotation)) {
         error = "no moves given (--keys KEYS or NOTATION; --help tells more)";
         return false;
     }
+    // --fast alone is the four-colour program's fast answer; vantrel's is exact at once.
+    options.colours = options.colours || (options.fast && !Given(options, "--program"));
     return true;
 }
 
@@ -365,6 +473,30 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         PrintStats(options.json, out);
         return 0;
     }
+    if (options.scramble) {
+        ScrambleRequest request = options.request;
+        request.colours = options.colours;
+        request.metric = options.metric;
+        if (!Given(options, "--seed")) {
+            request.seed = static_cast<uint32_t>(std::time(nullptr));
+        }
+        const int largest = LargestScrambleDistance(request.colours, request.metric);
+        if (request.minDistance > largest) {
+            err += "korvex-solve: --min-distance " + std::to_string(request.minDistance) +
+                   ": no position is that far (at most " + std::to_string(largest) + ")\n";
+            return kSolveUsageError;
+        }
+        if (!options.json) {
+            out += "seed: " + std::to_string(request.seed) + "\n";
+        }
+        WriteScrambles(request, !options.fast, options.json, out);
+        return 0;
+    }
+    SolverPosition position = HomePosition();
+    if (Given(options, "--position") && !ReadPositionText(options.position, position, error)) {
+        err += "korvex-solve: --position: " + error + "\n";
+        return kSolveUsageError;
+    }
     std::vector<MoveToken> tokens;
     const bool byKeys = Given(options, "--keys");
     const bool read = byKeys ? ReadKeys(options.keys, tokens, error)
@@ -374,10 +506,13 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
                 "' is keys, not the notation: give them as --keys '" +
                 QuotedForMessage(options.notation) + "'";
     }
-    SolverPosition position = HomePosition();
     if (!read || !PlayTokens(position, tokens, error)) {
         err += "korvex-solve: " + error + "\n";
         return kSolveUsageError;
+    }
+    if (options.colours && !options.shape) {
+        WriteColourAnswer(position, options.metric, options.fast, options.json, out);
+        return 0;
     }
     const SolverTarget target = options.shape ? SolverTarget::Shape : SolverTarget::OneColour;
     const SolverAnswer answer = Solve(position, target, options.metric);

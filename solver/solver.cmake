@@ -7,17 +7,22 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/notation_core.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/colour_position.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/two_phase.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/scramble.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/colour_optimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pruned_search.cpp
 )
 target_include_directories(korvex_solver PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(korvex_solver PUBLIC Threads::Threads)
+target_link_libraries(korvex_solver PUBLIC Threads::Threads korvex_random_numbers)
 
 # Reads a position off the program's block table (the caller links the table).
 add_library(korvex_solver_blocks STATIC ${CMAKE_CURRENT_LIST_DIR}/block_position.cpp)
 target_include_directories(korvex_solver_blocks PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvex_solver_blocks PUBLIC korvex_solver)
 
-add_library(korvex_solve_command STATIC ${CMAKE_CURRENT_LIST_DIR}/solve_command.cpp)
+add_library(korvex_solve_command STATIC ${CMAKE_CURRENT_LIST_DIR}/solve_command.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/colour_command.cpp)
 target_link_libraries(korvex_solve_command PUBLIC korvex_solver)
 # --version prints the release that CMakeLists.txt generates into app/version.h.
 target_include_directories(korvex_solve_command PRIVATE ${PROJECT_BINARY_DIR}/generated)

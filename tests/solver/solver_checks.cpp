@@ -1,6 +1,8 @@
-// solver_checks.cpp -- the slot-string model, the two-ended search and playing keys
+// solver_checks.cpp -- the string model, searches of its own, playing keys, reading answers
 #include "tests/solver/solver_checks.h"
 
+#include <array>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "model/cube_block.h"
 #include "solver/block_position.h"
 #include "solver/position_index.h"
+#include "solver/solve_command.h"
 #include "solver/solver.h"
 #include "tests/support/program_state.h"
 
@@ -151,6 +154,258 @@ int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric) 
     return found == distances.end() ? -1 : found->second;
 }
 
+namespace {
+
+// Where a key move takes a shape, and where it puts each choice of the upper set among
+// the wedges and among the kites (kSetChoices numbers of four of eight).
+struct ShapeMove {
+    int32_t next = -1; // -1: the revolve is refused
+    std::array<uint8_t, kSetChoices> wedges{};
+    std::array<uint8_t, kSetChoices> kites{};
+};
+using ShapeMoves = std::vector<std::array<ShapeMove, kKeyMoves>>;
+
+bool StartsBlock(char kind) { return kind == 'w' || kind == 'a'; }
+
+// The upper set's bits, wedges and kites apart, in the order the slots are read (upper
+// layer first, each layer from slot 0): the order a choice numbers them in.
+std::array<int, 2> SetBitsOf(const SlotStrings& s) {
+    std::array<int, 2> bits{0, 0};
+    std::array<int, 2> count{0, 0};
+    for (int slot = 0; slot < 24; ++slot) {
+        if (StartsBlock(s.kinds[slot])) {
+            const int kind = s.kinds[slot] == 'w' ? 0 : 1;
+            bits[kind] |= (s.sets[slot] == 'U' ? 1 : 0) << count[kind]++;
+        }
+    }
+    return bits;
+}
+
+// The moves of the slot-string model, played once per shape and move on strings whose
+// set characters name the blocks ('A'.. the wedges, 'a'.. the kites, in slot order), so
+// that reading the names afterwards gives how the move reorders each kind. The numbering
+// of the choices is read back from the decoded positions of one shape.
+ShapeMoves StringShapeMoves() {
+    std::array<std::array<int, kSetChoices>, 2> bitsOfChoice{};
+    std::array<std::array<int, 256>, 2> choiceOfBits{};
+    for (auto& inverse : choiceOfBits) {
+        inverse.fill(-1);
+    }
+    for (int choice = 0; choice < kSetChoices; ++choice) {
+        const uint32_t byKind[2] = {static_cast<uint32_t>(choice) * kSetChoices,
+                                    static_cast<uint32_t>(choice)};
+        for (int kind = 0; kind < 2; ++kind) {
+            bitsOfChoice[kind][choice] = SetBitsOf(SlotStringsOf(PositionAt(byKind[kind])))[kind];
+            choiceOfBits[kind][bitsOfChoice[kind][choice]] = choice;
+        }
+    }
+    ShapeMoves moves(kShapeCount);
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        SlotStrings named = SlotStringsOf(ShapePositionAt(shape));
+        int count[2] = {0, 0};
+        for (int slot = 0; slot < 24; ++slot) {
+            if (!StartsBlock(named.kinds[slot])) {
+                continue;
+            }
+            const int kind = named.kinds[slot] == 'w' ? 0 : 1;
+            const char name = static_cast<char>((kind == 0 ? 'A' : 'a') + count[kind]++);
+            named.sets[slot] = name;
+            if (kind == 1) {
+                named.sets[slot / 12 * 12 + (slot % 12 + 1) % 12] = name;
+            }
+        }
+        for (int move = 0; move < kKeyMoves; ++move) {
+            SlotStrings after = named;
+            ShapeMove& result = moves[shape][move];
+            if (!ApplyKeyToStrings(after, move)) {
+                continue;
+            }
+            result.next = ShapeIndexOf(PositionOfStrings(after));
+            // oldRank[kind][i]: the block of that kind that stands i-th after the move.
+            int oldRank[2][8] = {};
+            int seen[2] = {0, 0};
+            for (int slot = 0; slot < 24; ++slot) {
+                if (StartsBlock(after.kinds[slot])) {
+                    const int kind = after.kinds[slot] == 'w' ? 0 : 1;
+                    oldRank[kind][seen[kind]++] = after.sets[slot] - (kind == 0 ? 'A' : 'a');
+                }
+            }
+            for (int kind = 0; kind < 2; ++kind) {
+                std::array<uint8_t, kSetChoices>& map = kind == 0 ? result.wedges : result.kites;
+                for (int choice = 0; choice < kSetChoices; ++choice) {
+                    int bits = 0;
+                    for (int i = 0; i < 8; ++i) {
+                        bits |= (bitsOfChoice[kind][choice] >> oldRank[kind][i] & 1) << i;
+                    }
+                    map[choice] = static_cast<uint8_t>(choiceOfBits[kind][bits]);
+                }
+            }
+        }
+    }
+    return moves;
+}
+
+constexpr uint32_t kPerShape = kSetChoices * kSetChoices;
+// Marks a twist-metric entry reached by a revolve (or home): only those spread to the
+// pairs of their layers' turns.
+constexpr uint8_t kRevolved = 0x80;
+
+uint32_t MoveIndex(const ShapeMoves& moves, uint32_t index, int move) {
+    const ShapeMove& m = moves[index / kPerShape][move];
+    if (m.next < 0) {
+        return kNoPosition;
+    }
+    const uint32_t sets = index % kPerShape;
+    return static_cast<uint32_t>(m.next) * kPerShape +
+           uint32_t{m.wedges[sets / kSetChoices]} * kSetChoices + m.kites[sets % kSetChoices];
+}
+
+// For each shape, the turns of both layers that take it to the lowest shape index of its
+// turns, with how they reorder the sets: positions whose layers differ only by turns share
+// that position, so it names their class.
+struct ClassMove {
+    uint32_t shape = 0;
+    std::array<uint8_t, kSetChoices> wedges{};
+    std::array<uint8_t, kSetChoices> kites{};
+};
+
+std::vector<ClassMove> ClassMoves(const ShapeMoves& moves) {
+    std::vector<ClassMove> classes(kShapeCount);
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        int best = shape;
+        int bestTurns[2] = {0, 0};
+        int upper = shape;
+        for (int u = 0; u < kSolverSlots; ++u) {
+            int both = upper;
+            for (int d = 0; d < kSolverSlots; ++d) {
+                if (both < best) {
+                    best = both;
+                    bestTurns[0] = u;
+                    bestTurns[1] = d;
+                }
+                both = moves[static_cast<size_t>(both)][3].next;
+            }
+            upper = moves[static_cast<size_t>(upper)][1].next;
+        }
+        ClassMove& c = classes[static_cast<size_t>(shape)];
+        c.shape = static_cast<uint32_t>(best);
+        for (int choice = 0; choice < kSetChoices; ++choice) {
+            c.wedges[choice] = c.kites[choice] = static_cast<uint8_t>(choice);
+        }
+        int at = shape;
+        for (int layer = 0; layer < 2; ++layer) {
+            for (int turn = 0; turn < bestTurns[layer]; ++turn) {
+                const ShapeMove& m = moves[static_cast<size_t>(at)][layer == 0 ? 1 : 3];
+                for (int choice = 0; choice < kSetChoices; ++choice) {
+                    c.wedges[choice] = m.wedges[c.wedges[choice]];
+                    c.kites[choice] = m.kites[c.kites[choice]];
+                }
+                at = m.next;
+            }
+        }
+    }
+    return classes;
+}
+
+uint32_t ClassOf(const std::vector<ClassMove>& classes, uint32_t index) {
+    const ClassMove& c = classes[index / kPerShape];
+    const uint32_t sets = index % kPerShape;
+    return c.shape * kPerShape + uint32_t{c.wedges[sets / kSetChoices]} * kSetChoices +
+           c.kites[sets % kSetChoices];
+}
+
+// The top bit of each byte of `word` that is zero, and no other bit.
+uint64_t ZeroBytes(uint64_t word) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    return ~(((word & kLow7) + kLow7) | word | kLow7);
+}
+
+} // namespace
+
+// Level by level in index order, eight entries at a time: a shape's 4,900 entries go to
+// one shape per move, so the writes stay within a few small blocks of the array. In the
+// twist metric a position reached by a pair of turns has all its turns' positions already
+// at its level or nearer (they are one pair from the position it came from), so only
+// positions reached by a revolve, and home, spread to their 143 pairs; and once one of a
+// class has spread, its whole class is at most one level farther, so each class spreads
+// once.
+ExactDistances SearchEveryPosition(SolverMetric metric) {
+    const ShapeMoves moves = StringShapeMoves();
+    const bool twist = metric == SolverMetric::Twist;
+    const std::vector<ClassMove> classes = twist ? ClassMoves(moves) : std::vector<ClassMove>();
+    std::vector<uint64_t> classSpread(twist ? (kPositionCount + 63) / 64 : 0, 0);
+    ExactDistances exact;
+    exact.metric = metric;
+    // Padded to whole words of eight entries; the padding stays unreached.
+    exact.distance.assign((kPositionCount + 7) / 8 * 8, kUnreached);
+    const uint32_t home = PositionIndexOf(HomePosition());
+    exact.distance[home] = twist ? kRevolved : 0;
+    exact.histogram.push_back(1);
+    const uint64_t levelMask = twist ? 0x7F7F7F7F7F7F7F7Full : ~uint64_t{0};
+    for (int level = 0;; ++level) {
+        const auto next = static_cast<uint8_t>(level + 1);
+        const uint64_t levelBytes = 0x0101010101010101ull * static_cast<uint64_t>(level);
+        uint64_t found = 0;
+        auto reach = [&](uint32_t to, uint8_t flag) {
+            if (to != kNoPosition && exact.distance[to] == kUnreached) {
+                exact.distance[to] = static_cast<uint8_t>(next | flag);
+                ++found;
+            }
+        };
+        auto expand = [&](uint32_t index, uint8_t entry) {
+            if (!twist) {
+                const ShapeMove* shapeMoves = moves[index / kPerShape].data();
+                const uint32_t wedges = index % kPerShape / kSetChoices;
+                const uint32_t kites = index % kSetChoices;
+                for (int move = 0; move < kKeyMoves; ++move) {
+                    const ShapeMove& m = shapeMoves[move];
+                    if (m.next >= 0) {
+                        reach(static_cast<uint32_t>(m.next) * kPerShape +
+                                  uint32_t{m.wedges[wedges]} * kSetChoices + m.kites[kites],
+                              0);
+                    }
+                }
+                return;
+            }
+            const uint32_t name = entry & kRevolved ? ClassOf(classes, index) : 0;
+            if (entry & kRevolved && !(classSpread[name / 64] >> (name % 64) & 1)) {
+                classSpread[name / 64] |= uint64_t{1} << (name % 64);
+                uint32_t upper = index;
+                for (int u = 0; u < kSolverSlots; ++u) {
+                    uint32_t both = upper;
+                    for (int d = 0; d < kSolverSlots; ++d) {
+                        reach(both, 0);
+                        both = MoveIndex(moves, both, 3);
+                    }
+                    upper = MoveIndex(moves, upper, 1);
+                }
+            }
+            reach(MoveIndex(moves, index, 2), kRevolved);
+        };
+        for (uint32_t first = 0; first < kPositionCount; first += 8) {
+            uint64_t word;
+            std::memcpy(&word, &exact.distance[first], sizeof word);
+            // Entries written in this pass hold the next level, never this one.
+            for (uint64_t hits = ZeroBytes((word & levelMask) ^ levelBytes); hits != 0;
+                 hits &= hits - 1) {
+                const uint32_t index = first + static_cast<uint32_t>(__builtin_ctzll(hits) / 8);
+                expand(index, exact.distance[index]);
+            }
+        }
+        if (found == 0) {
+            break;
+        }
+        exact.histogram.push_back(found);
+    }
+    exact.distance.resize(kPositionCount);
+    if (twist) {
+        for (uint8_t& entry : exact.distance) {
+            entry = entry == kUnreached ? entry : static_cast<uint8_t>(entry & ~kRevolved);
+        }
+    }
+    return exact;
+}
+
 int MeetInTheMiddle(uint32_t from, uint32_t to, SolverMetric metric, int limit) {
     if (from == to) {
         return 0;
@@ -215,6 +470,95 @@ bool PlayKeysInProgram(const std::string& keys) {
         }
     }
     return true;
+}
+
+bool PlayKeys(const std::string& keys, SolverPosition& position) {
+    for (char key : keys) {
+        const int move = key - '1';
+        if (key != ' ' && (move < 0 || move >= kKeyMoves || !ApplyKeyMove(position, move))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SolutionBringsHome(const SolverPosition& start, bool shapeOnly, SolverMetric metric,
+                        const std::string& keys, int distance, std::string& why) {
+    SolverPosition position = start;
+    if (!PlayKeys(keys, position)) {
+        why = "'" + keys + "' has a key that cannot be played";
+        return false;
+    }
+    const SolverPosition home = HomePosition();
+    const bool atHome = shapeOnly ? ShapeIndexOf(position) == ShapeIndexOf(home)
+                                  : PositionIndexOf(position) == PositionIndexOf(home);
+    const int moves = CountMoves(keys, metric);
+    if (!atHome || moves != distance) {
+        why = "'" + keys + "' (" + std::to_string(moves) + " moves) " +
+              (atHome ? "comes home" : "does not come home") + ", the distance is " +
+              std::to_string(distance);
+        return false;
+    }
+    return true;
+}
+
+CommandRun RunSolver(const std::vector<std::string>& args) {
+    CommandRun run;
+    run.status = RunSolveCommand(args, run.out, run.err);
+    return run;
+}
+
+std::string JsonString(const std::string& json, const std::string& name) {
+    const std::string key = "\"" + name + "\": \"";
+    const size_t at = json.find(key);
+    if (at == std::string::npos) {
+        return "<missing>";
+    }
+    const size_t start = at + key.size();
+    return json.substr(start, json.find('"', start) - start);
+}
+
+int JsonNumber(const std::string& json, const std::string& name) {
+    const size_t at = json.find("\"" + name + "\": ");
+    return at == std::string::npos ? -1000 : std::stoi(json.substr(at + name.size() + 4));
+}
+
+namespace {
+
+// The text between the brackets of the list "name": [...], or "" if there is none.
+std::string JsonListText(const std::string& json, const std::string& name) {
+    const std::string key = "\"" + name + "\": [";
+    const size_t at = json.find(key);
+    if (at == std::string::npos) {
+        return "";
+    }
+    const size_t start = at + key.size();
+    return json.substr(start, json.find(']', start) - start);
+}
+
+} // namespace
+
+std::vector<uint64_t> JsonNumbers(const std::string& json, const std::string& name) {
+    std::vector<uint64_t> numbers;
+    const std::string list = JsonListText(json, name);
+    for (size_t at = 0; at < list.size();) {
+        size_t used = 0;
+        numbers.push_back(std::stoull(list.substr(at), &used));
+        at = list.find(',', at + used);
+        at = at == std::string::npos ? list.size() : at + 1;
+    }
+    return numbers;
+}
+
+std::vector<std::string> JsonStrings(const std::string& json, const std::string& name) {
+    std::vector<std::string> strings;
+    const std::string list = JsonListText(json, name);
+    for (size_t open = list.find('"'); open != std::string::npos;) {
+        const size_t close = list.find('"', open + 1);
+        strings.push_back(list.substr(open + 1, close - open - 1));
+        open = list.find('"', close + 1);
+    }
+    return strings;
 }
 
 int CountMoves(const std::string& keys, SolverMetric metric) {

@@ -1,4 +1,4 @@
-// solver_checks.h -- a second model of the puzzle and searches that do not use the tables
+// solver_checks.h -- a second model of the puzzle, searches without the tables, shared checks
 //
 // The slot-string model writes the two layers as 24 characters, w for a wedge, a and b
 // for the first and second half of a kite, each followed by the block's set (U or B). Its
@@ -31,6 +31,18 @@ std::map<std::string, int> SearchStrings(SolverMetric metric, bool shapesOnly, i
 // The shape's distance by that search, to every depth.
 int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric);
 
+// Exact distance of every one-colour position, a byte each (kUnreached where the search
+// never came), by a breadth-first search that shares neither the move tables nor the
+// distance table's search: its moves are the slot-string model's, turned into where each
+// shape goes and how it reorders the wedges and the kites.
+constexpr uint8_t kUnreached = 0xFF;
+struct ExactDistances {
+    SolverMetric metric = SolverMetric::Key;
+    std::vector<uint8_t> distance;   // kPositionCount entries
+    std::vector<uint64_t> histogram; // positions at each distance
+};
+ExactDistances SearchEveryPosition(SolverMetric metric);
+
 // Shortest distance between two one-colour positions by searching from both ends with the
 // move tables (not the distance table); -1 if more than `limit` moves apart.
 int MeetInTheMiddle(uint32_t from, uint32_t to, SolverMetric metric, int limit);
@@ -43,6 +55,29 @@ std::vector<uint32_t> DrawDeepPositions(const DistanceTable& table, uint32_t see
 // Plays keys through the program (KeyboardInput, then animation to rest); false if the
 // program refused a key or did not come to rest.
 bool PlayKeysInProgram(const std::string& keys);
+
+// Plays keys 1..5 (blanks skipped) on the solver's position; false at a key it refuses.
+bool PlayKeys(const std::string& keys, SolverPosition& position);
+
+// Plays `keys` from `start` and says whether they bring it home (the one-colour
+// position, or the shape alone) in exactly `distance` moves of the metric: how every
+// solution a test prints is checked.
+bool SolutionBringsHome(const SolverPosition& start, bool shapeOnly, SolverMetric metric,
+                        const std::string& keys, int distance, std::string& why);
+
+// korvex-solve run in this process: its exit status and what it printed.
+struct CommandRun {
+    int status;
+    std::string out, err;
+};
+CommandRun RunSolver(const std::vector<std::string>& args);
+
+// Values in korvex-solve's one-line JSON: a string ("<missing>" if absent), a number
+// (-1000 if absent), a list of numbers, and a list of strings.
+std::string JsonString(const std::string& json, const std::string& name);
+int JsonNumber(const std::string& json, const std::string& name);
+std::vector<uint64_t> JsonNumbers(const std::string& json, const std::string& name);
+std::vector<std::string> JsonStrings(const std::string& json, const std::string& name);
 
 // Moves of `keys` in the metric: every key, or pairs of turns between revolves plus revolves.
 int CountMoves(const std::string& keys, SolverMetric metric);

@@ -1,44 +1,21 @@
-// solver_command_test.cpp -- korvex-solve's answers, its figures and its refusals
+// solver_command_test.cpp -- korvex-solve's answers and its refusals
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "solver/colour_position.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
 #include "solver/solve_command.h"
 #include "solver/solver.h"
+#include "tests/solver/solver_checks.h"
 #include "tests/support/fixtures.h"
 
+using namespace solver_checks;
+
 namespace {
-
-struct CommandRun {
-    int status;
-    std::string out, err;
-};
-
-CommandRun RunWith(const std::vector<std::string>& args) {
-    CommandRun run;
-    run.status = RunSolveCommand(args, run.out, run.err);
-    return run;
-}
-
-// The string value of "name" in a one-line JSON object.
-std::string JsonString(const std::string& json, const std::string& name) {
-    const std::string key = "\"" + name + "\": \"";
-    const size_t at = json.find(key);
-    if (at == std::string::npos) {
-        return "<missing>";
-    }
-    const size_t start = at + key.size();
-    return json.substr(start, json.find('"', start) - start);
-}
-
-int JsonNumber(const std::string& json, const std::string& name) {
-    const size_t at = json.find("\"" + name + "\": ");
-    return at == std::string::npos ? -1000 : std::stoi(json.substr(at + name.size() + 4));
-}
 
 // The table of notation texts (tests/fixtures/notation_table.txt) that the page's case
 // notation (tests/web/notation_cases.py) reads too: both must agree with it, so they agree
@@ -91,7 +68,19 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"--program", "vantrel-c", "/"}, "korvex-solve: unknown program 'vantrel-c'"},
         {{"--metric", "face", "/"}, "korvex-solve: unknown metric 'face'"},
         {{"--metric"}, "korvex-solve: option --metric needs a value"},
-        {{"--fast", "/"}, "korvex-solve: unknown option '--fast'"},
+        {{"--faster", "/"}, "korvex-solve: unknown option '--faster'"},
+        {{"--position", "0a1U"}, "korvex-solve: --position: the position text has 4 characters"},
+        {{"--position", std::string(64, 'x')}, "korvex-solve: --position: block 0 'xxxx' is not"},
+        {{"--scramble", "--count", "0"}, "korvex-solve: option --count: '0' is not a number"},
+        {{"--scramble", "--seed", "4294967296"}, "korvex-solve: option --seed: '4294967296'"},
+        {{"--scramble", "--count", "2x"}, "korvex-solve: option --count: '2x' is not"},
+        {{"--scramble", "--keys", "1"},
+         "korvex-solve: --scramble and --keys cannot go together: --scramble takes no moves\n"},
+        {{"--scramble", "--position", std::string(64, 'x')},
+         "korvex-solve: --scramble and --position cannot go together"},
+        {{"--count", "3", "--keys", "1"}, "korvex-solve: --count goes with --scramble\n"},
+        {{"--scramble", "--program", "vantrel-b", "--min-distance", "99"},
+         "korvex-solve: --min-distance 99: no position is that far"},
         {{"-x", "/"}, "korvex-solve: unknown option '-x'"},
         {{"--json=yes", "/"}, "korvex-solve: unknown option '--json=yes'"},
         {{}, "korvex-solve: no moves given"},
@@ -130,13 +119,12 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"--keys", "1\xFF"}, "korvex-solve: unknown key '\\xFF' at character 2"},
         {{"\xC3\xA9(1,x)"}, "korvex-solve: unknown token '\xC3\xA9' at character 1"},
         {{"/(0,1)\xE2\x80\xAE/"}, "korvex-solve: unknown token '\\u202E' at character 7"},
-        {{std::string(60000, '(')},
-         "korvex-solve: unknown token '((' at character 1"},
+        {{std::string(60000, '(')}, "korvex-solve: unknown token '((' at character 1"},
         {{"--program", "a\nb", "/"}, "korvex-solve: unknown program 'a\\nb'"},
         {{"--bad'\t", "/"}, "korvex-solve: unknown option '--bad\\'\\t'"},
     };
     for (const auto& c : cases) {
-        const CommandRun run = RunWith(c.args);
+        const CommandRun run = RunSolver(c.args);
         EXPECT_EQ(run.status, kSolveUsageError) << c.message;
         EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
         EXPECT_EQ(run.out, "") << c.message;
@@ -158,99 +146,62 @@ TEST(SolverCommand, KeysAndNotationGiveTheSameOptimalAnswer) {
     for (const char* program : {"vantrel", "vantrel-b"}) {
         for (const char* metric : {"key", "twist"}) {
             for (const auto& c : cases) {
-                const CommandRun byKeys =
-                    RunWith({"--program", program, "--metric", metric, "--json", "--keys", c.keys});
+                const CommandRun byKeys = RunSolver(
+                    {"--program", program, "--metric", metric, "--json", "--keys", c.keys});
                 const CommandRun byNotation =
-                    RunWith({"--program", program, "--metric", metric, "--json", c.notation});
+                    RunSolver({"--program", program, "--metric", metric, "--json", c.notation});
                 ASSERT_EQ(byKeys.status, 0) << byKeys.err;
                 ASSERT_EQ(byNotation.status, 0) << byNotation.err;
                 EXPECT_EQ(byKeys.out, byNotation.out);
                 const std::string keys = JsonString(byKeys.out, "solution_keys");
                 EXPECT_EQ(JsonString(byKeys.out, "solution"), NotationOfKeys(keys));
-                SolverPosition position = HomePosition();
-                for (char key : std::string(c.keys) + keys) {
-                    if (key != ' ') {
-                        ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << keys;
+                SolverPosition start = HomePosition();
+                ASSERT_TRUE(PlayKeys(c.keys, start)) << c.keys;
+                if (std::string(program) == "vantrel-b") {
+                    // Four colours: home by name, in as many moves as the answer says.
+                    SolverPosition position = start;
+                    ASSERT_TRUE(PlayKeys(keys, position)) << keys;
+                    EXPECT_TRUE(IsColourHome(position)) << metric << " " << c.keys;
+                    if (std::string(metric) == "key") {
+                        EXPECT_EQ(static_cast<int>(keys.size()), JsonNumber(byKeys.out, "moves"))
+                            << c.keys;
                     }
+                } else {
+                    const SolverMetric m =
+                        std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
+                    std::string why;
+                    EXPECT_TRUE(SolutionBringsHome(start, false, m, keys,
+                                                   JsonNumber(byKeys.out, "distance"), why))
+                        << program << " " << metric << " " << c.keys << ": " << why;
                 }
-                const bool shape = std::string(program) == "vantrel-b";
-                EXPECT_EQ(shape ? ShapeIndexOf(position)
-                                : static_cast<int>(PositionIndexOf(position)),
-                          shape ? ShapeIndexOf(HomePosition())
-                                : static_cast<int>(PositionIndexOf(HomePosition())))
-                    << program << " " << metric << " " << c.keys;
             }
         }
     }
     // A layer turned by three slots looks as it did: seven slots count as one.
-    EXPECT_EQ(JsonNumber(RunWith({"--json", "--keys", "2222222"}).out, "distance"), 1);
-    EXPECT_EQ(JsonNumber(RunWith({"--json", "--metric", "twist", "(7,0)"}).out, "distance"), 1);
-    EXPECT_EQ(JsonNumber(RunWith({"--json", "--shape", "--keys", "222"}).out, "distance"), 0);
+    EXPECT_EQ(JsonNumber(RunSolver({"--json", "--keys", "2222222"}).out, "distance"), 1);
+    EXPECT_EQ(JsonNumber(RunSolver({"--json", "--metric", "twist", "(7,0)"}).out, "distance"), 1);
+    EXPECT_EQ(JsonNumber(RunSolver({"--json", "--shape", "--keys", "222"}).out, "distance"), 0);
 }
 
 TEST(SolverCommand, TextAnswerShowsTheLayersAndBothForms) {
-    const CommandRun run = RunWith({"--keys", "3"});
+    const CommandRun run = RunSolver({"--keys", "3"});
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "upper layer:  <>w<>ww<>w<>  sets BBBBBBUUUUUU\n"
                        "bottom layer: <>w<>ww<>w<>  sets UUUUUUBBBBBB\n"
                        "distance: 1 key (what vantrel shows)\n"
                        "solution: /\n"
                        "keys:     3\n");
-    EXPECT_EQ(RunWith({"--help"}).out, kSolveHelp);
-    EXPECT_EQ(RunWith({"--version"}).out, kSolveVersion);
+    EXPECT_EQ(RunSolver({"--help"}).out, kSolveHelp);
+    EXPECT_EQ(RunSolver({"--version"}).out, kSolveVersion);
     // One move in the singular, in both metrics; the rest in the plural.
-    EXPECT_NE(RunWith({"--metric", "twist", "/"}).out.find("distance: 1 twist (what"),
+    EXPECT_NE(RunSolver({"--metric", "twist", "/"}).out.find("distance: 1 twist (what"),
               std::string::npos);
-    EXPECT_NE(RunWith({"--keys", "13"}).out.find("distance: 2 keys (what"), std::string::npos);
-    EXPECT_NE(RunWith({"--shape", "--keys", "222"}).out.find("distance: 0 keys (the shape)"),
+    EXPECT_NE(RunSolver({"--keys", "13"}).out.find("distance: 2 keys (what"), std::string::npos);
+    EXPECT_NE(RunSolver({"--shape", "--keys", "222"}).out.find("distance: 0 keys (the shape)"),
               std::string::npos);
     // A value joined to its option is the same as a value after it.
-    EXPECT_EQ(RunWith({"--keys=13", "--metric=twist"}).out,
-              RunWith({"--keys", "13", "--metric", "twist"}).out);
-}
-
-// The figures as JSON agree with the tables they come from, and the farthest positions
-// are as far as they say.
-TEST(SolverCommand, StatsReportTheTables) {
-    const CommandRun run = RunWith({"--stats", "--json"});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const size_t split = run.out.find("\"vantrel\"");
-    ASSERT_NE(split, std::string::npos);
-    const std::string shapes = run.out.substr(0, split);
-    const std::string vantrel = run.out.substr(split);
-    EXPECT_EQ(JsonNumber(shapes, "reachable"), kShapeCount);
-    EXPECT_EQ(JsonNumber(vantrel, "reachable"), static_cast<int>(kPositionCount));
-    const struct {
-        const std::string* json;
-        const char* farthest;
-        SolverTarget target;
-        SolverMetric metric;
-        const char* largest;
-    } cases[] = {
-        {&shapes, "farthest_key", SolverTarget::Shape, SolverMetric::Key, "largest_key"},
-        {&shapes, "farthest_twist", SolverTarget::Shape, SolverMetric::Twist, "largest_twist"},
-        {&vantrel, "farthest_key", SolverTarget::OneColour, SolverMetric::Key, "largest_key"},
-        {&vantrel, "farthest_twist", SolverTarget::OneColour, SolverMetric::Twist, "largest_twist"},
-    };
-    for (const auto& c : cases) {
-        const std::string key = "\"" + std::string(c.farthest) + "\": [\"";
-        const size_t at = c.json->find(key);
-        ASSERT_NE(at, std::string::npos) << c.farthest;
-        const size_t start = at + key.size();
-        const std::string keys = c.json->substr(start, c.json->find('"', start) - start);
-        SolverPosition position = HomePosition();
-        for (char k : keys) {
-            ASSERT_TRUE(ApplyKeyMove(position, k - '1'));
-        }
-        const int distance = Solve(position, c.target, c.metric).distance;
-        EXPECT_EQ(distance, JsonNumber(*c.json, c.largest)) << c.farthest;
-        const DistanceTable* table =
-            c.target == SolverTarget::OneColour ? &GetDistanceTable(c.metric) : nullptr;
-        const int largest =
-            table ? table->Largest()
-                  : static_cast<int>(GetShapeDistances(c.metric).histogram.size()) - 1;
-        EXPECT_EQ(distance, largest);
-    }
+    EXPECT_EQ(RunSolver({"--keys=13", "--metric=twist"}).out,
+              RunSolver({"--keys", "13", "--metric", "twist"}).out);
 }
 
 // Each text: the moves read (the tokens' keys, in order), korvex-solve's refusal word for
@@ -274,16 +225,25 @@ TEST(NotationTable, KorvexSolveReadsEveryTextAsTheTableSays) {
             EXPECT_TRUE(read) << error;
             EXPECT_EQ(codes, c.codes);
         }
-        const CommandRun run = RunWith({"--json", c.text});
+        const CommandRun run = RunSolver({"--json", c.text});
         if (c.message == "-") {
             ASSERT_EQ(run.status, 0) << run.err;
-            EXPECT_EQ(run.out, RunWith({"--json", "--keys", c.codes}).out);
+            EXPECT_EQ(run.out, RunSolver({"--json", "--keys", c.codes}).out);
             EXPECT_EQ(NotationOfKeys(codes), c.log);
+            SolverPosition start = HomePosition();
+            ASSERT_TRUE(PlayKeys(c.codes, start)) << c.codes;
+            std::string why;
+            EXPECT_TRUE(SolutionBringsHome(start, false, SolverMetric::Key,
+                                           JsonString(run.out, "solution_keys"),
+                                           JsonNumber(run.out, "distance"), why))
+                << why;
         } else if (c.text.find_first_not_of("12345 ") == std::string::npos) {
             // Bare keys on korvex-solve's command line are pointed to --keys instead.
             EXPECT_EQ(run.status, kSolveUsageError);
-            EXPECT_EQ(run.err, "korvex-solve: '" + c.text + "' is keys, not the notation: give "
-                               "them as --keys '" + c.text + "'\n");
+            EXPECT_EQ(run.err, "korvex-solve: '" + c.text +
+                                   "' is keys, not the notation: give "
+                                   "them as --keys '" +
+                                   c.text + "'\n");
         } else {
             EXPECT_EQ(run.status, kSolveUsageError);
             EXPECT_EQ(run.err, "korvex-solve: " + c.message + "\n");
@@ -329,4 +289,102 @@ TEST(SolverCommand, MessagesQuoteInputSafely) {
     for (const auto& c : cases) {
         EXPECT_EQ(QuotedForMessage(c.text, c.limit), c.quoted) << c.quoted;
     }
+}
+
+// vantrel-b's answers bring every block home, from moves or from the page's position text,
+// and say whether they are the fewest: optimal unless the search gives up or --fast, and
+// otherwise exactly when they meet the lower bound.
+TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
+    for (const char* metric : {"key", "twist"}) {
+        const SolverMetric m =
+            std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
+        for (const char* keys :
+             {"2223", "13444", "4", "222555", "435222", "4355553222322234443534423"}) {
+            SolverPosition position = HomePosition();
+            for (char key : std::string(keys)) {
+                ASSERT_TRUE(ApplyKeyMove(position, key - '1'));
+            }
+            const CommandRun run =
+                RunSolver({"--program", "vantrel-b", "--metric", metric, "--json", "--keys", keys});
+            ASSERT_EQ(run.status, 0) << run.err;
+            const CommandRun fast =
+                RunSolver({"--fast", "--metric", metric, "--json", "--keys", keys});
+            // Optimal (these are near enough for the search); the fast solution no shorter.
+            EXPECT_NE(run.out.find("\"optimal\": true"), std::string::npos) << run.out;
+            EXPECT_GE(JsonNumber(fast.out, "moves"), JsonNumber(run.out, "moves")) << fast.out;
+            EXPECT_EQ(RunSolver({"--program", "vantrel-b", "--metric", metric, "--json",
+                                 "--position", PositionText(position)})
+                          .out,
+                      run.out);
+            const std::string solution = JsonString(run.out, "solution_keys");
+            const int moves = JsonNumber(run.out, "moves");
+            EXPECT_EQ(JsonString(run.out, "solution"), NotationOfKeys(solution));
+            for (char key : solution) {
+                ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << solution;
+            }
+            EXPECT_TRUE(IsColourHome(position)) << keys << " " << solution;
+            const bool optimal = run.out.find("\"optimal\": true") != std::string::npos;
+            if (optimal) {
+                EXPECT_EQ(JsonNumber(run.out, "distance"), moves) << run.out;
+            } else {
+                EXPECT_LT(JsonNumber(run.out, "lower_bound"), moves) << run.out;
+                EXPECT_NE(run.out.find("\"optimal\": false"), std::string::npos) << run.out;
+            }
+            EXPECT_EQ(solver_checks::CountMoves(solution, m), moves) << solution;
+        }
+    }
+    EXPECT_EQ(RunSolver({"--program", "vantrel-b", "--keys", "4"}).out,
+              "upper layer:  w<>w<>w<>w<>  blocks AaaBbbCccDdd\n"
+              "bottom layer: <>w<>w<>w<>w  blocks eeFffGggHhhE\n"
+              "moves: 1 key (every block home; the fewest)\n"
+              "solution: (0,-1)\n"
+              "keys:     5\n");
+    EXPECT_EQ(
+        JsonNumber(RunSolver({"--shape", "--program", "vantrel-b", "--json", "--keys", "4"}).out,
+                   "distance"),
+        1);
+}
+
+// Scrambles: the same seed gives the same text, each one played from the start has the
+// distance it states, and --min-distance keeps only positions at least that far.
+TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
+    for (const char* program : {"vantrel", "vantrel-b"}) {
+        // --fast: vantrel-b's lower bounds, not its optimal distances (seconds each).
+        const std::vector<std::string> args = {
+            "--scramble", "--program", program,          "--count", "3",      "--seed", "9",
+            "--metric",   "key",       "--min-distance", "20",      "--json", "--fast"};
+        const CommandRun run = RunSolver(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(RunSolver(args).out, run.out);
+        EXPECT_EQ(run.out.front(), '[');
+        const bool colours = std::string(program) == "vantrel-b";
+        size_t at = 0;
+        int count = 0;
+        while ((at = run.out.find("{\"scramble\"", at)) != std::string::npos) {
+            const std::string item = run.out.substr(at, run.out.find('}', at) - at);
+            const std::string keys = JsonString(item, "scramble_keys");
+            EXPECT_EQ(JsonString(item, "scramble"), NotationOfKeys(keys));
+            SolverPosition position = HomePosition();
+            for (char key : keys) {
+                ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << keys;
+            }
+            const int distance = colours ? JsonNumber(item, "lower_bound")
+                                         : DistanceOf(GetDistanceTable(SolverMetric::Key),
+                                                      PositionIndexOf(position));
+            EXPECT_GE(distance, 20) << item;
+            if (!colours) {
+                EXPECT_EQ(JsonNumber(item, "distance"), distance) << item;
+                EXPECT_EQ(JsonNumber(item, "moves"), distance) << item;
+            }
+            ++count;
+            ++at;
+        }
+        EXPECT_EQ(count, 3) << run.out;
+        std::vector<std::string> other = args;
+        other[6] = "10";
+        EXPECT_NE(RunSolver(other).out, run.out);
+    }
+    const CommandRun text =
+        RunSolver({"--scramble", "--program", "vantrel-b", "--seed", "3", "--fast"});
+    EXPECT_EQ(text.out.rfind("seed: 3\n", 0), 0u) << text.out;
 }

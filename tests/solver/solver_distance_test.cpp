@@ -77,12 +77,10 @@ TEST(SolverDistance, RandomPositionsMatchASearchFromBothEnds) {
             EXPECT_EQ(MeetInTheMiddle(index, table.home, c.metric, 60), distance) << index;
             const SolverAnswer answer = SolveOneColour(table, PositionAt(index));
             EXPECT_EQ(answer.distance, distance);
-            EXPECT_EQ(CountMoves(answer.keys, c.metric), distance) << answer.keys;
-            SolverPosition position = PositionAt(index);
-            for (char key : answer.keys) {
-                ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << answer.keys;
-            }
-            EXPECT_EQ(PositionIndexOf(position), table.home) << answer.keys;
+            std::string why;
+            EXPECT_TRUE(
+                SolutionBringsHome(PositionAt(index), false, c.metric, answer.keys, distance, why))
+                << why;
         }
     }
 }

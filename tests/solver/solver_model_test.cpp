@@ -11,6 +11,7 @@
 #include "model/cube_block.h"
 #include "moves/revolve.h"
 #include "solver/block_position.h"
+#include "solver/colour_position.h"
 #include "solver/position_index.h"
 #include "tests/solver/solver_checks.h"
 #include "tests/support/korvex_test.h"
@@ -56,7 +57,7 @@ void PlayFromStart(const std::string& keys, SolverPosition& position) {
 
 } // namespace
 
-// The program reaches every shape the solver does, draws each where the solver says, and
+// The program reaches every shape the solver does, draws each block where the solver says, and
 // its cut test agrees with the solver's rule in every one: the sweep plays each shape's
 // keys through the program's key handler at the fastest speed and reads the drawn corners.
 TEST_F(SolverModelTest, EveryShapeStandsAndRevolvesAsTheProgramDrawsIt) {
@@ -70,7 +71,8 @@ TEST_F(SolverModelTest, EveryShapeStandsAndRevolvesAsTheProgramDrawsIt) {
         ASSERT_TRUE(PlayKeysInProgram(keys)) << keys;
         SolverPosition expected = HomePosition();
         PlayFromStart(keys, expected);
-        ASSERT_EQ(PositionIndexOf(PositionFromBlocks()), PositionIndexOf(expected)) << keys;
+        // Every block by name, so the four-colour position too.
+        ASSERT_EQ(PositionText(PositionFromBlocks()), PositionText(expected)) << keys;
         ASSERT_EQ(ShapeIndexOf(expected), shape);
         ASSERT_EQ(CanRevolveCube(), IsCutFree(expected)) << keys;
         cutFree += IsCutFree(expected) ? 1 : 0;
@@ -91,7 +93,7 @@ TEST_F(SolverModelTest, SlowMovesOfTheScriptReadAsTheSolverPlaysThem) {
     for (char key : keys) {
         ASSERT_TRUE(PlayKeysInProgram(std::string(1, key)));
         ASSERT_TRUE(ApplyKeyMove(expected, key - '1'));
-        ASSERT_EQ(PositionIndexOf(PositionFromBlocks()), PositionIndexOf(expected));
+        ASSERT_EQ(PositionText(PositionFromBlocks()), PositionText(expected));
         ASSERT_EQ(CanRevolveCube(), IsCutFree(expected));
     }
 }

@@ -7,8 +7,11 @@
 #include "ground/globals.h"
 #include "model/cube_block.h"
 #include "solver/block_position.h"
+#include "solver/colour_optimal.h"
+#include "solver/colour_position.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
+#include "solver/two_phase.h"
 #include "tests/solver/solver_checks.h"
 #include "tests/support/korvex_test.h"
 #include "tests/support/program_state.h"
@@ -109,5 +112,35 @@ TEST_F(SolverProgramTest, SolutionsPlayedByTheProgramReachHome) {
                 }
             }
         }
+    }
+}
+
+// The four-colour program's positions: the fast solution and the optimal one, played through
+// the program's own keys, bring every block home (allowing a whole-puzzle turn) in as many
+// moves as they say.
+TEST_F(SolverProgramTest, FourColourSolutionsPlayedByTheProgramBringEveryBlockHome) {
+    for (const RecordedCase& c : kRecorded) {
+        for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
+            Reach(c);
+            const SolverPosition start = PositionFromBlocks();
+            const FastAnswer answer = SolveColoursFast(start, metric);
+            ASSERT_TRUE(answer.solved) << c.name;
+            EXPECT_EQ(CountMoves(answer.keys, metric), answer.moves) << answer.keys;
+            EXPECT_GE(answer.moves, answer.lowerBound);
+            EXPECT_EQ(answer.moves == 0, IsColourHome(start)) << c.name;
+            ASSERT_TRUE(PlayKeysInProgram(answer.keys)) << c.name << " " << answer.keys;
+            EXPECT_TRUE(IsColourHome(PositionFromBlocks())) << c.name << " " << answer.keys;
+        }
+        // And the optimal one, in the key metric, where it takes a moment (seed 2026's
+        // position takes seconds).
+        if (c.oneColourKeys > 10) {
+            continue;
+        }
+        Reach(c);
+        const OptimalColourAnswer optimal = SolveColoursOptimally(PositionFromBlocks());
+        ASSERT_TRUE(optimal.found) << c.name;
+        EXPECT_EQ(static_cast<int>(optimal.keys.size()), optimal.distance);
+        ASSERT_TRUE(PlayKeysInProgram(optimal.keys)) << c.name << " " << optimal.keys;
+        EXPECT_TRUE(IsColourHome(PositionFromBlocks())) << c.name << " " << optimal.keys;
     }
 }

@@ -10,11 +10,11 @@ cmake_minimum_required(VERSION 3.20) # IN_LIST in a script
 set(korvex_floors ground model moves recognition automation diagnostics solver app web)
 set(korvex_beside_the_top bench)
 set(korvex_bench_reads tests)
-# The solver stands apart from the program's machinery: it reads the blocks and the move
-# table, nothing else of the program.
+# The solver stands apart from the program's machinery: it reads the blocks, the move
+# table and Korvex's generator (its scrambles draw from it), nothing else of the program.
 set(korvex_solver_reads ground model solver)
 # korvex-solve --version prints the version that app/version.h carries for every program.
-set(korvex_solver_reads_headers moves/move_table.h app/version.h)
+set(korvex_solver_reads_headers moves/move_table.h app/version.h automation/random_numbers.h)
 
 if(NOT IS_DIRECTORY "${KORVEX_SOURCE_DIR}")
   message(FATAL_ERROR "KORVEX_SOURCE_DIR is not a folder: '${KORVEX_SOURCE_DIR}'")

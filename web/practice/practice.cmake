@@ -6,9 +6,9 @@
 # it is) and the panel, one file, minified as the page's own script is.
 function(korvex_finish_web_practice)
   set(dir ${KORVEX_WEB_DIR}/practice)
-  add_executable(korvex_practice_web ${dir}/practice_web.cpp
-                 ${PROJECT_SOURCE_DIR}/automation/random_numbers.cpp)
-  target_link_libraries(korvex_practice_web PRIVATE korvex_solver)
+  add_executable(korvex_practice_web ${dir}/practice_web.cpp)
+  # The generator comes with the solver (korvex_random_numbers), compiled once.
+  target_link_libraries(korvex_practice_web PRIVATE korvex_solver korvex_random_numbers)
   set_target_properties(korvex_practice_web PROPERTIES OUTPUT_NAME korvex_practice SUFFIX ".js")
   target_link_options(korvex_practice_web PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createKorvexPractice"

@@ -1,8 +1,10 @@
 // solver_position.cpp -- what the page's solver reads of the running program
 //
 // Exported to the page: the position, four characters a block (layer 0/1, starting slot
-// a..l, width 1/2, set U/B), as the one reader of the position reads it. The page asks
-// only at rest (PageState tells), when the position is the one drawn.
+// a..l, width 1/2, set U/B), as the one reader of the position reads it, the blocks in the
+// block table's order, which names them (ReadPositionText in solver/colour_position.h
+// reads it back). The page asks only at rest (PageState tells), when the position is the
+// one drawn.
 #include "solver/block_position.h"
 
 namespace {
