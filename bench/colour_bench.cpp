@@ -50,7 +50,8 @@ void Solves(const std::vector<SolverPosition>& positions, SolverMetric metric) {
         const auto start = std::chrono::steady_clock::now();
         const FastAnswer answer = SolveColoursFast(position, metric);
         millis.push_back(Seconds(start) * 1e3);
-        const int bound = std::max(answer.lowerBound, DistanceOf(oneColour, PositionIndexOf(position)));
+        const int bound =
+            std::max(answer.lowerBound, DistanceOf(oneColour, PositionIndexOf(position)));
         moves += answer.moves;
         ownBound += answer.lowerBound;
         bestBound += bound;
@@ -60,9 +61,10 @@ void Solves(const std::vector<SolverPosition>& positions, SolverMetric metric) {
     }
     const double n = static_cast<double>(positions.size());
     const char* unit = metric == SolverMetric::Key ? "keys" : "twists";
-    std::printf("fast solve, %-6s median %6.2f ms  95th %6.2f ms  worst %6.2f ms  (%.0f nodes a solve)\n",
-                unit, Percentile(millis, 0.5), Percentile(millis, 0.95), Percentile(millis, 1.0),
-                static_cast<double>(nodes) / n);
+    std::printf(
+        "fast solve, %-6s median %6.2f ms  95th %6.2f ms  worst %6.2f ms  (%.0f nodes a solve)\n",
+        unit, Percentile(millis, 0.5), Percentile(millis, 0.95), Percentile(millis, 1.0),
+        static_cast<double>(nodes) / n);
     std::printf("  length: mean %.2f %s; lower bounds: shape x parity %.2f, with the one-colour "
                 "distance %.2f; mean length / bound %.3f\n",
                 moves / n, unit, ownBound / n, bestBound / n, ratio / n);
@@ -83,7 +85,8 @@ void AgainstOptimal(const std::vector<SolverPosition>& positions, int count) {
         threads.emplace_back([&, t] {
             for (int i = t; i < count; i += kThreads) {
                 const auto start = std::chrono::steady_clock::now();
-                optimal[static_cast<size_t>(i)] = SolveColoursOptimally(positions[static_cast<size_t>(i)]);
+                optimal[static_cast<size_t>(i)] =
+                    SolveColoursOptimally(positions[static_cast<size_t>(i)]);
                 seconds[static_cast<size_t>(i)] = Seconds(start);
             }
         });
@@ -103,7 +106,8 @@ void AgainstOptimal(const std::vector<SolverPosition>& positions, int count) {
         if (!answer.found) {
             continue;
         }
-        const int fast = SolveColoursFast(positions[static_cast<size_t>(i)], SolverMetric::Key).moves;
+        const int fast =
+            SolveColoursFast(positions[static_cast<size_t>(i)], SolverMetric::Key).moves;
         ++found;
         distance += answer.distance;
         fastMoves += fast;

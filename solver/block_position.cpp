@@ -12,10 +12,10 @@ SolverPosition PositionFromBlocks() {
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             const CubeBlock& block = Blocks[row][column];
-            position.blocks[next] = PlacedBlock{
-                static_cast<int8_t>(block.Level), static_cast<int8_t>(block.AnglePosition),
-                static_cast<int8_t>(block.Type + 1), column < kColumns / 2,
-                static_cast<int8_t>(next)};
+            position.blocks[next] = PlacedBlock{static_cast<int8_t>(block.Level),
+                                                static_cast<int8_t>(block.AnglePosition),
+                                                static_cast<int8_t>(block.Type + 1),
+                                                column < kColumns / 2, static_cast<int8_t>(next)};
             ++next;
         }
     }

@@ -30,7 +30,8 @@ void DescribeBlocks(const SolverPosition& position, std::string& out) {
                 continue;
             }
             const bool wedge = block.width == 1;
-            const char name = static_cast<char>(wedge ? 'A' + block.block : 'a' + block.block - kKindBlocks);
+            const char name =
+                static_cast<char>(wedge ? 'A' + block.block : 'a' + block.block - kKindBlocks);
             kinds[block.start] = wedge ? 'w' : '<';
             names[block.start] = name;
             if (!wedge) {
@@ -64,18 +65,20 @@ void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool
     if (json) {
         out += "{\"moves\": " + std::to_string(answer.moves) +
                (optimal ? ", \"optimal\": true, \"distance\": " + std::to_string(answer.moves)
-                        : ", \"optimal\": false, \"lower_bound\": " + std::to_string(answer.lowerBound)) +
+                        : ", \"optimal\": false, \"lower_bound\": " +
+                              std::to_string(answer.lowerBound)) +
                ", \"solution_keys\": \"" + answer.keys + "\", \"solution\": \"" + answer.notation +
                "\"}\n";
         return;
     }
     DescribeBlocks(position, out);
     out += "moves:" + InMetric(answer.moves, metric) + " (every block home; " +
-           (optimal ? std::string("the fewest") :
-                      "may not be the fewest: at least " + std::to_string(answer.lowerBound)) +
+           (optimal ? std::string("the fewest")
+                    : "may not be the fewest: at least " + std::to_string(answer.lowerBound)) +
            ")\n";
-    out += "solution: " + (answer.notation.empty() ? std::string("(none needed)") : answer.notation) +
-           "\n";
+    out +=
+        "solution: " + (answer.notation.empty() ? std::string("(none needed)") : answer.notation) +
+        "\n";
     out += "keys:     " + answer.keys + "\n";
 }
 
@@ -95,7 +98,8 @@ void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std
                     for (char key : scramble.keys) {
                         ApplyKeyMove(position, key - '1');
                     }
-                    const OptimalColourAnswer answer = SolveColoursOptimally(position, request.metric);
+                    const OptimalColourAnswer answer =
+                        SolveColoursOptimally(position, request.metric);
                     scramble.exact = answer.found;
                     scramble.distance = std::max(scramble.distance, answer.distance);
                 }
@@ -111,16 +115,16 @@ void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std
     for (size_t i = 0; i < scrambles.size(); ++i) {
         const Scramble& s = scrambles[i];
         // An exact distance is "distance"; for four colours without one, the lower bound.
-        const std::string distance = (s.exact ? "\"distance\": " : "\"lower_bound\": ") +
-                                     std::to_string(s.distance);
+        const std::string distance =
+            (s.exact ? "\"distance\": " : "\"lower_bound\": ") + std::to_string(s.distance);
         if (json) {
             out += std::string(i ? ", " : "") + "{\"scramble\": \"" + s.notation +
-                   "\", \"scramble_keys\": \"" + s.keys + "\", \"moves\": " +
-                   std::to_string(s.moves) + ", " + distance + "}";
+                   "\", \"scramble_keys\": \"" + s.keys +
+                   "\", \"moves\": " + std::to_string(s.moves) + ", " + distance + "}";
             continue;
         }
-        out += s.notation + "  keys " + s.keys + "  (" + InMetric(s.moves, request.metric).substr(1) +
-               "; " +
+        out += s.notation + "  keys " + s.keys + "  (" +
+               InMetric(s.moves, request.metric).substr(1) + "; " +
                (s.exact ? "distance " : "distance at least ") + std::to_string(s.distance) + ")\n";
     }
     if (json) {

@@ -47,7 +47,9 @@ bool Deepen(OptimalSearch& s, const SolverPosition& position, uint32_t index, in
         }
         // One key moves the distance by -1, 0 or +1; the entry says which.
         const int entry = s.table.EntryAt(next);
-        const int nextBound = entry == (bound + 2) % 3 ? bound - 1 : entry == bound % 3 ? bound : bound + 1;
+        const int nextBound = entry == (bound + 2) % 3 ? bound - 1
+                              : entry == bound % 3     ? bound
+                                                       : bound + 1;
         SolverPosition moved = position;
         ApplyKeyMove(moved, key);
         s.keys += static_cast<char>('1' + key);

@@ -27,7 +27,8 @@ bool ArrangementOf(const SolverPosition& position, Arrangement& arrangement) {
     for (const PlacedBlock& block : ordered) {
         const bool isWedge = block.block >= 0 && block.block < kKindBlocks;
         const bool isKite = block.block >= kKindBlocks && block.block < kSolverBlocks;
-        if (block.width != (isWedge ? 1 : 2) || (!isWedge && !isKite) || (seen >> block.block & 1)) {
+        if (block.width != (isWedge ? 1 : 2) || (!isWedge && !isKite) ||
+            (seen >> block.block & 1)) {
             return false;
         }
         seen |= 1 << block.block;
@@ -106,7 +107,8 @@ bool ReadPositionText(const std::string& text, SolverPosition& position, std::st
     std::array<int, kSolverLayers * kSolverSlots> cover;
     cover.fill(-1);
     for (int i = 0; i < kSolverBlocks; ++i) {
-        const std::string token = text.substr(static_cast<size_t>(kTextPerBlock * i), kTextPerBlock);
+        const std::string token =
+            text.substr(static_cast<size_t>(kTextPerBlock * i), kTextPerBlock);
         const int width = i < kKindBlocks ? 1 : 2;
         const char set = IsUpperColumn(i) ? 'U' : 'B';
         const std::string name = "block " + std::to_string(i) + " '" + token + "'";
@@ -124,7 +126,8 @@ bool ReadPositionText(const std::string& text, SolverPosition& position, std::st
         const int layer = token[0] - '0';
         const int start = token[1] - 'a';
         for (int k = 0; k < width; ++k) {
-            int& slot = cover[static_cast<size_t>(layer * kSolverSlots + (start + k) % kSolverSlots)];
+            int& slot =
+                cover[static_cast<size_t>(layer * kSolverSlots + (start + k) % kSolverSlots)];
             if (slot >= 0) {
                 error = name + " covers slot " + std::to_string((start + k) % kSolverSlots) +
                         " of the " + (layer == 0 ? "upper" : "bottom") + " layer, as block " +

@@ -39,7 +39,7 @@
 #include "solver/position.h"
 #include "solver/position_index.h"
 
-constexpr int kKindBlocks = 8; // wedges, and kites
+constexpr int kKindBlocks = 8;     // wedges, and kites
 constexpr int kKindOrders = 40320; // 8!
 constexpr uint64_t kColourPositionCount = uint64_t{kShapeCount} * kKindOrders * kKindOrders;
 

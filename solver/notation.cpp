@@ -61,7 +61,6 @@ bool IsHiddenCodePoint(unsigned code) {
            code == 0x2028 || code == 0x2029;
 }
 
-
 // Moves of one token come one after another with the same start: one token again.
 bool ReadInto(const std::string& text, bool keys, std::vector<MoveToken>& tokens,
               std::string& error) {

@@ -68,7 +68,8 @@ std::vector<Scramble> DrawScrambles(const ScrambleRequest& request) {
             }
         } else {
             const DistanceTable& table = GetDistanceTable(request.metric);
-            const SolverAnswer answer = SolveOneColour(table, PositionAt(DrawBelow(kPositionCount)));
+            const SolverAnswer answer =
+                SolveOneColour(table, PositionAt(DrawBelow(kPositionCount)));
             solution = answer.keys;
             scramble.distance = answer.distance;
             scramble.exact = true;

@@ -26,9 +26,9 @@ SolverPosition DrawColourPosition();
 struct Scramble {
     std::string keys;
     std::string notation;
-    int moves = 0;       // of the scramble, in the metric
-    int distance = 0;    // optimal (one colour) or a lower bound (four colours)
-    bool exact = false;  // distance is the optimal distance
+    int moves = 0;      // of the scramble, in the metric
+    int distance = 0;   // optimal (one colour) or a lower bound (four colours)
+    bool exact = false; // distance is the optimal distance
 };
 
 struct ScrambleRequest {

@@ -177,7 +177,8 @@ std::vector<uint8_t> ShapeParityDistances(const TwoPhaseTables& t, SolverMetric 
             }
         }
         if (metric == SolverMetric::Twist) {
-            ForEachShapePair(t, shape, [&](int to, int flip, int, int) { reach(2 * to + (parity ^ flip)); });
+            ForEachShapePair(t, shape,
+                             [&](int to, int flip, int, int) { reach(2 * to + (parity ^ flip)); });
         }
     });
 }
@@ -255,7 +256,8 @@ std::vector<uint8_t> SectorDistances(const TwoPhaseTables& t, SolverMetric metri
     std::vector<std::array<uint16_t, kSectorMoves>> moves(kKindOrders);
     for (int rank = 0; rank < kKindOrders; ++rank) {
         for (int move = 0; move < kSectorMoves; ++move) {
-            moves[rank][move] = static_cast<uint16_t>(RankOfOrder(Moved(OrderOfRank(rank), t.sectorMoves[move])));
+            moves[rank][move] =
+                static_cast<uint16_t>(RankOfOrder(Moved(OrderOfRank(rank), t.sectorMoves[move])));
         }
     }
     std::vector<uint8_t> distance(kKindOrders, kUnreached);
@@ -308,7 +310,8 @@ TwoPhaseTables BuildTables() {
     t.parityFlip.assign(kShapeCount, 0);
     for (int shape = 0; shape < kShapeCount; ++shape) {
         for (int move = 0; move < kKeyMoves; ++move) {
-            const Arrangement after = PlacesAfter(shape, std::string(1, static_cast<char>('1' + move)));
+            const Arrangement after =
+                PlacesAfter(shape, std::string(1, static_cast<char>('1' + move)));
             t.nextShape[shape][move] = static_cast<int16_t>(after.shape);
             if (after.shape >= 0 && ArrangementParity(after) != 0) {
                 t.parityFlip[shape] = static_cast<uint8_t>(t.parityFlip[shape] | 1 << move);
@@ -332,7 +335,8 @@ TwoPhaseTables BuildTables() {
     }
     for (int square = 0; square < kSquares; ++square) {
         for (int move = 0; move < kKeyMoves; ++move) {
-            const Arrangement after = PlacesAfter(t.squares[square], std::string(1, static_cast<char>('1' + move)));
+            const Arrangement after =
+                PlacesAfter(t.squares[square], std::string(1, static_cast<char>('1' + move)));
             SquareMove& m = t.squareMoves[square][move];
             m.next = after.shape < 0 ? -1 : t.squareOfShape[after.shape];
             m.wedges = after.wedges;
@@ -366,10 +370,12 @@ TwoPhaseTables BuildTables() {
         std::vector<int> targets;
         for (int square = 0; square < kSquares; ++square) {
             for (int rank = 0; rank < kKindOrders; ++rank) {
-                if (t.pairingDistance[m][static_cast<size_t>(square * kKindOrders + rank)] != kUnreached) {
+                if (t.pairingDistance[m][static_cast<size_t>(square * kKindOrders + rank)] !=
+                    kUnreached) {
                     // The pairing's parity is the blocks' times the partners'.
-                    targets.push_back(2 * t.squares[square] + (PermutationParity(OrderOfRank(rank)) ^
-                                                               PermutationParity(t.partner)));
+                    targets.push_back(
+                        2 * t.squares[square] +
+                        (PermutationParity(OrderOfRank(rank)) ^ PermutationParity(t.partner)));
                     break;
                 }
             }
@@ -452,7 +458,8 @@ void FinishFromSquare(FastSearch& s, int square, const Arrangement& arrangement)
     std::string moves = s.phase1;
     SquareState state{square, arrangement.wedges, arrangement.kites};
     const auto pairing = [&](const SquareState& at) {
-        return t.pairingDistance[m][static_cast<size_t>(PairingNode(at.square, at.wedges, at.kites, t.partner))];
+        return t.pairingDistance[m][static_cast<size_t>(
+            PairingNode(at.square, at.wedges, at.kites, t.partner))];
     };
     WalkDown(s, state, pairing(state), moves, [&](const SquareState& at, auto visit) {
         if (t.squareMoves[at.square][kRevolve].next >= 0) {
@@ -543,11 +550,13 @@ struct KeyRule {
     bool Allows(int key) const {
         const int nowRun = key == lastKey ? run + 1 : 1;
         const bool inverse = lastKey >= 0 && key != kRevolve && InverseKeyMove(key) == lastKey;
-        return !inverse && !(key == kRevolve && lastKey == kRevolve) && !(key < 2 && bottomTurned) &&
-               nowRun <= kMaxRun && !(nowRun == kMaxRun && (key == 0 || key == 4));
+        return !inverse && !(key == kRevolve && lastKey == kRevolve) &&
+               !(key < 2 && bottomTurned) && nowRun <= kMaxRun &&
+               !(nowRun == kMaxRun && (key == 0 || key == 4));
     }
     KeyRule After(int key) const {
-        return {key, key == lastKey ? run + 1 : 1, key == kRevolve ? false : (bottomTurned || key > 2)};
+        return {key, key == lastKey ? run + 1 : 1,
+                key == kRevolve ? false : (bottomTurned || key > 2)};
     }
 };
 
@@ -674,9 +683,9 @@ FastAnswer SolveColoursFast(const SolverPosition& position, SolverMetric metric,
     if (IsColourHome(position)) {
         return answer;
     }
-    const uint64_t budget =
-        nodeBudget != 0 ? nodeBudget
-                        : (metric == SolverMetric::Key ? kFastNodeBudgetKeys : kFastNodeBudgetTwists);
+    const uint64_t budget = nodeBudget != 0 ? nodeBudget
+                                            : (metric == SolverMetric::Key ? kFastNodeBudgetKeys
+                                                                           : kFastNodeBudgetTwists);
     FastSearch s{t, metric, position, budget};
     const int parity = ArrangementParity(arrangement);
     for (int limit = t.toSquare[m][static_cast<size_t>(2 * arrangement.shape + parity)];; ++limit) {
@@ -712,7 +721,8 @@ TwoPhaseReach ReachOfTwoPhaseTables() {
                                               [](uint8_t e) { return e != kUnreached; }));
     };
     reach.pairingsReached = std::min(reached(t.pairingDistance[0]), reached(t.pairingDistance[1]));
-    reach.sectorOrdersReached = std::min(reached(t.sectorDistance[0]), reached(t.sectorDistance[1]));
+    reach.sectorOrdersReached =
+        std::min(reached(t.sectorDistance[0]), reached(t.sectorDistance[1]));
     reach.shapeParitiesReached = std::min(reached(t.toHome[0]), reached(t.toHome[1]));
     const auto inQ = t.pairingDistance[0].begin() + kPairSquare * kKindOrders;
     reach.pairingsInPairSquare = static_cast<int>(

@@ -10,14 +10,17 @@ Exit status 0 when the case passes, 1 with a message when it fails.
 
 import argparse
 import math
+import os
 import re
-import statistics
+import signal
 import sys
 import time
 
 from korvex_tests import checks
 from korvex_tests.display import STEP_TIMEOUT, DisplayTestError, Session, fail, wait_until
 from korvex_tests.facts import BACKGROUND, Colour, DATE_STAMP, GREEN, LIGHT_GREY, classify, read_fixture
+from korvex_tests.soak import SANITIZER_SLOPE_BOUND_KIB_PER_S, SLOPE_BOUND_KIB_PER_S
+from korvex_tests.soak import judge as judge_soak
 
 # --- expected console text ----------------------------------------------------------------
 
@@ -461,22 +464,33 @@ def case_huge_window(args):
           "status 0" % (started[0], started[1], fitted[0], fitted[1], fitted[2]))
 
 
-def case_soak(args):
-    """The demo for about two minutes: memory stays flat and frames keep coming. Memory
-    is sampled after a warm-up, so what is measured is growth, not first use."""
-    warm_up, run, interval = 20.0, 100.0, 5.0
-    bound_kib = 2048
+# The soak: two minutes of the demo, the resident size sampled every second after a
+# warm-up. The verdict (korvex_tests.soak) tells a leak, a steady rise, from one lasting
+# allocation, a step.
+SOAK_WARM_UP, SOAK_RUN, SOAK_INTERVAL = 20.0, 100.0, 1.0
+# A progress line comes every 60 demo frames; none for this long means frames stopped.
+SOAK_STALL = 5.0
+# What the soak's own tests plant (tests/display/planted_memory.cpp): one step of 4 MiB,
+# taken half-way through the samples, and a leak of --planted-leak KiB a second (the
+# build's choice: 16, twice the release build's bound on the trend; 48 in the sanitizer
+# build, whose bound is 20).
+PLANTED_STEP_KIB = 4096
+
+
+def run_soak(args, env_extra=None, halfway=None):
+    """Runs the demo, samples it and returns (verdict, exit status). halfway(session) is
+    called once, half-way through the samples."""
     progress = re.compile(r"^DemoUpdate: Frame (\d+) \( (\d+) - (\d{4}) \) Seed 0$", re.M)
-    with Session(args.program) as s:
+    with Session(args.program, env_extra=env_extra) as s:
         s.keys("j", "d")
         s.wait_output("the first demo progress line", progress.search)
         began = time.monotonic()
         # Warm-up: every phase of the demo once (each spin and speed combination draws
         # through paths of its own in the GL library, whose first use costs pages), and
-        # at least warm_up seconds.
+        # at least SOAK_WARM_UP seconds.
         s.wait_output("a whole demo cycle", lambda t: "DemoUpdate Case 8400 \n" in t,
                       timeout=240)
-        time.sleep(max(0.0, warm_up - (time.monotonic() - began)))
+        time.sleep(max(0.0, SOAK_WARM_UP - (time.monotonic() - began)))
         warm_up = time.monotonic() - began
         samples = []  # (time, VmRSS KiB, progress lines, last FrameCount, DemoCycle)
         began = time.monotonic()
@@ -486,32 +500,83 @@ def case_soak(args):
             lines = progress.findall(text)
             samples.append((time.monotonic(), s.vm_rss_kib(), len(lines), int(lines[-1][0]),
                             int(lines[-1][1])))
-            if len(samples) > 1 and samples[-1][2] == samples[-2][2]:
+            earlier = [sample for sample in samples if sample[0] <= samples[-1][0] - SOAK_STALL]
+            if earlier and earlier[-1][2] == samples[-1][2]:
                 fail("no demo progress line in %.1f s: frames stopped at FrameCount %d"
-                     % (samples[-1][0] - samples[-2][0], samples[-1][3]))
-            if time.monotonic() - began >= run:
+                     % (samples[-1][0] - earlier[-1][0], samples[-1][3]))
+            if halfway is not None and samples[-1][0] - began >= SOAK_RUN / 2:
+                halfway(s)
+                halfway = None
+            if samples[-1][0] - began >= SOAK_RUN:
                 break
-            time.sleep(interval)
+            time.sleep(max(0.0, began + len(samples) * SOAK_INTERVAL - time.monotonic()))
         s.keys("Escape")
         status = s.wait_exit()
+    times = [sample[0] for sample in samples]
     rss = [sample[1] for sample in samples]
-    cycles = samples[-1][4] - samples[0][4]
-    elapsed = samples[-1][0] - samples[0][0]
+    elapsed = times[-1] - times[0]
     frames = samples[-1][3] - samples[0][3]
-    # The sanitizer build's resident size wanders by a MiB either way as its allocator
-    # recycles memory; a leak shows as the level rising between the two ends of the run.
-    ends = 5
-    growth = statistics.median(rss[-ends:]) - statistics.median(rss[:ends])
+    verdict = judge_soak(times, rss, SANITIZER_SLOPE_BOUND_KIB_PER_S if args.sanitizers
+                         else SLOPE_BOUND_KIB_PER_S)
     print("soak: %d samples over %.0f s after %.0f s warm-up; VmRSS first %d KiB, min %d, "
-          "max %d, last %d; growth (median of the last %d samples minus median of the "
-          "first %d) %d KiB (bound %d)"
-          % (len(samples), elapsed, warm_up, rss[0], min(rss), max(rss), rss[-1], ends,
-             ends, growth, bound_kib))
-    print("VmRSS KiB every %.0f s: %s" % (interval, " ".join(str(kib) for kib in rss)))
+          "max %d, last %d" % (len(samples), elapsed, warm_up, rss[0], min(rss), max(rss),
+                               rss[-1]))
+    print("soak: %s" % verdict.describe(times))
+    print("VmRSS KiB every %.0f s: %s" % (SOAK_INTERVAL, " ".join(str(kib) for kib in rss)))
     print("frame rate: %d frames in %.1f s = %.0f frames/s (%d demo cycles)"
-          % (frames, elapsed, frames / elapsed, cycles))
-    if growth > bound_kib:
-        fail("VmRSS grew by %d KiB during the demo" % growth)
+          % (frames, elapsed, frames / elapsed, samples[-1][4] - samples[0][4]))
+    return verdict, status
+
+
+def case_soak(args):
+    """The demo for about two minutes: memory has no trend (lasting allocations, steps,
+    are allowed) and frames keep coming. Memory is sampled after a warm-up, so what is
+    measured is growth, not first use."""
+    verdict, status = run_soak(args)
+    if verdict.leak:
+        fail("VmRSS during the demo: %s" % "; ".join(verdict.reasons))
+    if status != 0:
+        fail("exit status %d" % status)
+
+
+def planted(args, **settings):
+    """The environment that loads the planted memory into the program."""
+    if not args.planted_memory:
+        fail("this case needs --planted-memory (tests/display/planted_memory.cpp)")
+    env = {"LD_PRELOAD": args.planted_memory}
+    env.update({name: str(value) for name, value in settings.items()})
+    # The sanitizers' runtime wants to come first among the libraries; the planted
+    # library comes before it and calls nothing it checks.
+    env["ASAN_OPTIONS"] = ":".join(
+        option for option in (os.environ.get("ASAN_OPTIONS"), "verify_asan_link_order=0")
+        if option)
+    return env
+
+
+def case_soak_planted_leak(args):
+    """The soak fails a leak: the program with a planted leak (16 KiB a second in the
+    release build, 48 in the sanitizer build), taken a little every frame, is judged a
+    leak."""
+    verdict, status = run_soak(args, planted(args, KORVEX_PLANTED_LEAK_KIB_PER_S=
+                                              args.planted_leak))
+    if not verdict.leak:
+        fail("a planted leak of %d KiB/s was not judged a leak" % args.planted_leak)
+    print("judged a leak, as planted: %s" % "; ".join(verdict.reasons))
+    if status != 0:
+        fail("exit status %d" % status)
+
+
+def case_soak_planted_step(args):
+    """The soak passes one lasting allocation: a planted step of 4 MiB half-way through
+    the samples is found as a step and judged no leak."""
+    verdict, status = run_soak(args, planted(args, KORVEX_PLANTED_STEP_KIB=PLANTED_STEP_KIB),
+                               halfway=lambda s: s.proc.send_signal(signal.SIGUSR1))
+    if verdict.leak:
+        fail("a single planted step of %d KiB was judged a leak: %s"
+             % (PLANTED_STEP_KIB, "; ".join(verdict.reasons)))
+    # Without the step in the series this case would prove nothing.
+    if verdict.largest_step_kib() < 0.75 * PLANTED_STEP_KIB:
+        fail("the planted step of %d KiB is not in the series" % PLANTED_STEP_KIB)
     if status != 0:
         fail("exit status %d" % status)
 
@@ -597,8 +662,12 @@ def look_from_below(session):
     a nudge loses green, until the green caps fill nearly all of the picture and no light
     grey cap is in sight. Returns the still picture and its share of green."""
     session.keys("x")
+    # The spin goes on while a picture is taken and read, so each look lands at a chance
+    # point of the turn, and the bottom is in sight for a small part of it. Reading every
+    # pixel in Python took seconds on a loaded machine, so few looks were made; a sparse
+    # grid of pixels tells a share above one half as well and is read many times as fast.
     wait_while_moving("the bottom caps in sight", session,
-                      lambda picture: green_share(picture) > 0.5)
+                      lambda picture: green_share(picture, every=4) > 0.5)
     session.keys("x")
     time.sleep(0.2)
     share = green_share(session.screenshot())
@@ -618,10 +687,20 @@ def look_from_below(session):
     fail("could not stop the X spin looking up at the bottom layer: green share %.2f" % share)
 
 
-def green_share(picture):
-    fg = foreground(picture)
-    greens = sum(1 for p in fg if GREEN.matches(picture.pixel(*p)))
-    return greens / max(1, len(fg))
+def green_share(picture, every=1):
+    """Share of green among the foreground pixels, read on a grid of every `every`-th
+    pixel across and down."""
+    greens = others = 0
+    for y in range(0, picture.height, every):
+        for x in range(0, picture.width, every):
+            colour = picture.pixel(x, y)
+            if BACKGROUND.matches(colour):
+                continue
+            if GREEN.matches(colour):
+                greens += 1
+            else:
+                others += 1
+    return greens / max(1, greens + others)
 
 
 def case_turn_directions(args):
@@ -663,6 +742,12 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--palette", type=int, choices=(1, 2), required=True)
     parser.add_argument("--xwindow-helper", default="")
+    parser.add_argument("--planted-memory", default="",
+                        help="the preload library of the soak's own tests")
+    parser.add_argument("--planted-leak", type=int, default=16,
+                        help="KiB a second that the planted leak takes")
+    parser.add_argument("--sanitizers", action="store_true",
+                        help="the program is the sanitizer build: the soak's bound is its own")
     parser.add_argument("--fixtures", required=True, help="the tests/fixtures folder")
     args = parser.parse_args()
     try:

@@ -20,6 +20,7 @@ import tempfile
 import time
 
 from korvex_tests.checks import Tally
+from korvex_tests.ports import reserved_port
 from korvex_tests.site import load_server
 
 TALLY = Tally()
@@ -85,14 +86,10 @@ def run_command(serve_path, argv, timeout=20):
     return result.returncode, result.stdout, result.stderr
 
 
-def free_port():
-    with socket.socket() as probe:
-        probe.bind(("127.0.0.1", 0))
-        return probe.getsockname()[1]
-
-
-def check_command_line(serve_path, folder):
-    # One line on standard error, nothing on standard output, and the status.
+def check_command_line(serve_path, folder, port):
+    # One line on standard error, nothing on standard output, and the status. The port
+    # in use is bound here and kept; the others are given a reserved port, so that no
+    # other test's server answers in their place.
     taken = socket.socket()
     taken.bind(("127.0.0.1", 0))
     taken.listen(1)
@@ -108,7 +105,7 @@ def check_command_line(serve_path, folder):
             ([folder, "65536"], 2, "serve: port 65536 is out of range"),
             ([folder, "-1"], 2, "serve: port -1 is out of range"),
             ([folder, str(busy)], 1, "serve: port %d on 127.0.0.1 is in use" % busy),
-            ([os.path.join(folder, "nowhere"), str(free_port())], 1, "serve: "),
+            ([os.path.join(folder, "nowhere"), str(port)], 1, "serve: "),
             ([], 2, "serve: usage: serve.py FOLDER [PORT]"),
             ([folder, "1", "2"], 2, "serve: usage: serve.py FOLDER [PORT]"),
         )
@@ -121,9 +118,8 @@ def check_command_line(serve_path, folder):
         taken.close()
 
 
-def check_serving_run(serve_path, folder):
+def check_serving_run(serve_path, folder, port):
     """A good command line: prints the address, serves it, ends on Ctrl+C with status 0."""
-    port = free_port()
     proc = subprocess.Popen([sys.executable, "-B", serve_path, folder, str(port)],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
@@ -154,9 +150,8 @@ def reset_while_reading(port, path):
     client.close()
 
 
-def check_client_resets(serve_path, folder):
+def check_client_resets(serve_path, folder, port):
     """Clients that reset mid-answer: one line each, no traceback, and still serving."""
-    port = free_port()
     proc = subprocess.Popen([sys.executable, "-B", serve_path, folder, str(port)],
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     try:
@@ -181,9 +176,8 @@ def check_client_resets(serve_path, folder):
         proc.stderr.close()
 
 
-def check_full_output(serve_path, folder):
+def check_full_output(serve_path, folder, port):
     """The address cannot be printed: one line, status 1, and the port given back."""
-    port = free_port()
     with open("/dev/full", "w") as full:
         result = subprocess.run([sys.executable, "-B", serve_path, folder, str(port)],
                                 stdout=full, stderr=subprocess.PIPE, text=True, timeout=20,
@@ -213,10 +207,12 @@ def main():
         with open(os.path.join(folder, "big.bin"), "wb") as f:
             f.write(bytes(32 << 20))  # far more than a socket's buffers hold
         check_requests(serve, folder)
-        check_command_line(args.serve, folder)
-        check_serving_run(args.serve, folder)
-        check_client_resets(args.serve, folder)
-        check_full_output(args.serve, folder)
+        # Each with a reserved port of its own: no other test's server answers in its
+        # place, and none finds the port still held by the connections of the one before.
+        for check_with_port in (check_command_line, check_serving_run, check_client_resets,
+                                check_full_output):
+            with reserved_port() as port:
+                check_with_port(args.serve, folder, port)
     return TALLY.status()
 
 

@@ -120,15 +120,12 @@ TEST_F(SolverColourTest, TheFourHomesAreTheWholePuzzleTurned) {
         const char* keys;
         bool home;
     } cases[] = {
-        {"222555", true},        // (3,-3)
-        {"222222444444", true},  // (6,6)
-        {"111444", true},        // (-3,3)
-        {"33", true},
-        {"222", false},          // one layer by 90 degrees
-        {"555", false},
-        {"222444", false},       // the layers turned opposite ways
-        {"4", false},
-        {"3", false},
+        {"222555", true},                          // (3,-3)
+        {"222222444444", true},                    // (6,6)
+        {"111444", true},                          // (-3,3)
+        {"33", true},           {"222", false},    // one layer by 90 degrees
+        {"555", false},         {"222444", false}, // the layers turned opposite ways
+        {"4", false},           {"3", false},
     };
     for (const auto& c : cases) {
         RestoreStartUpState();
@@ -359,7 +356,7 @@ TEST(SolverColourScramble, DrawsAreUniformAndScramblesReachThem) {
     }
     EXPECT_LT(ChiSquare(wedgePlace), 24.32); // 7 degrees of freedom
     EXPECT_LT(ChiSquare(kitePlace), 24.32);
-    EXPECT_LT(ChiSquare(parity), 10.83); // 1
+    EXPECT_LT(ChiSquare(parity), 10.83);    // 1
     EXPECT_LT(ChiSquare(shapeBand), 27.88); // 9
 
     ScrambleRequest request;

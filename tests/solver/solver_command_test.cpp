@@ -296,8 +296,10 @@ TEST(SolverCommand, MessagesQuoteInputSafely) {
 // otherwise exactly when they meet the lower bound.
 TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
     for (const char* metric : {"key", "twist"}) {
-        const SolverMetric m = std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
-        for (const char* keys : {"2223", "13444", "4", "222555", "435222", "4355553222322234443534423"}) {
+        const SolverMetric m =
+            std::string(metric) == "key" ? SolverMetric::Key : SolverMetric::Twist;
+        for (const char* keys :
+             {"2223", "13444", "4", "222555", "435222", "4355553222322234443534423"}) {
             SolverPosition position = HomePosition();
             for (char key : std::string(keys)) {
                 ASSERT_TRUE(ApplyKeyMove(position, key - '1'));
@@ -305,12 +307,13 @@ TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
             const CommandRun run =
                 RunSolver({"--program", "vantrel-b", "--metric", metric, "--json", "--keys", keys});
             ASSERT_EQ(run.status, 0) << run.err;
-            const CommandRun fast = RunSolver({"--fast", "--metric", metric, "--json", "--keys", keys});
+            const CommandRun fast =
+                RunSolver({"--fast", "--metric", metric, "--json", "--keys", keys});
             // Optimal (these are near enough for the search); the fast solution no shorter.
             EXPECT_NE(run.out.find("\"optimal\": true"), std::string::npos) << run.out;
             EXPECT_GE(JsonNumber(fast.out, "moves"), JsonNumber(run.out, "moves")) << fast.out;
-            EXPECT_EQ(RunSolver({"--program", "vantrel-b", "--metric", metric, "--json", "--position",
-                               PositionText(position)})
+            EXPECT_EQ(RunSolver({"--program", "vantrel-b", "--metric", metric, "--json",
+                                 "--position", PositionText(position)})
                           .out,
                       run.out);
             const std::string solution = JsonString(run.out, "solution_keys");
@@ -336,9 +339,10 @@ TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
               "moves: 1 key (every block home; the fewest)\n"
               "solution: (0,-1)\n"
               "keys:     5\n");
-    EXPECT_EQ(JsonNumber(RunSolver({"--shape", "--program", "vantrel-b", "--json", "--keys", "4"}).out,
-                         "distance"),
-              1);
+    EXPECT_EQ(
+        JsonNumber(RunSolver({"--shape", "--program", "vantrel-b", "--json", "--keys", "4"}).out,
+                   "distance"),
+        1);
 }
 
 // Scrambles: the same seed gives the same text, each one played from the start has the
@@ -346,9 +350,9 @@ TEST(SolverCommand, FourColourAnswersBringEveryBlockHome) {
 TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
     for (const char* program : {"vantrel", "vantrel-b"}) {
         // --fast: vantrel-b's lower bounds, not its optimal distances (seconds each).
-        const std::vector<std::string> args = {"--scramble", "--program", program, "--count", "3",
-                                               "--seed", "9", "--metric", "key",
-                                               "--min-distance", "20", "--json", "--fast"};
+        const std::vector<std::string> args = {
+            "--scramble", "--program", program,          "--count", "3",      "--seed", "9",
+            "--metric",   "key",       "--min-distance", "20",      "--json", "--fast"};
         const CommandRun run = RunSolver(args);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(RunSolver(args).out, run.out);
@@ -364,9 +368,9 @@ TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
             for (char key : keys) {
                 ASSERT_TRUE(ApplyKeyMove(position, key - '1')) << keys;
             }
-            const int distance =
-                colours ? JsonNumber(item, "lower_bound")
-                        : DistanceOf(GetDistanceTable(SolverMetric::Key), PositionIndexOf(position));
+            const int distance = colours ? JsonNumber(item, "lower_bound")
+                                         : DistanceOf(GetDistanceTable(SolverMetric::Key),
+                                                      PositionIndexOf(position));
             EXPECT_GE(distance, 20) << item;
             if (!colours) {
                 EXPECT_EQ(JsonNumber(item, "distance"), distance) << item;
@@ -380,6 +384,7 @@ TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
         other[6] = "10";
         EXPECT_NE(RunSolver(other).out, run.out);
     }
-    const CommandRun text = RunSolver({"--scramble", "--program", "vantrel-b", "--seed", "3", "--fast"});
+    const CommandRun text =
+        RunSolver({"--scramble", "--program", "vantrel-b", "--seed", "3", "--fast"});
     EXPECT_EQ(text.out.rfind("seed: 3\n", 0), 0u) << text.out;
 }

@@ -64,6 +64,31 @@ AT_REST_KEYS = [
 ]
 
 
+# The script's length is counted in frames, not seconds: on a loaded machine the page's
+# frames came so slowly that it took more than two minutes. So the wait lasts as long as
+# the script keeps stepping, up to 300 s.
+SCRIPT_STALL = 60.0
+SCRIPT_LIMIT = 300.0
+
+
+def wait_script_end(output):
+    began = time.monotonic()
+    steps, stepped_at = -1, began
+    while True:
+        text = output()
+        if SCRIPT_END in text:
+            return
+        now = time.monotonic()
+        if text.count("CommandCube: Count ") != steps:
+            steps, stepped_at = text.count("CommandCube: Count "), now
+        elif now - stepped_at > SCRIPT_STALL:
+            fail("no step of the script in %.0f s (%d steps seen), waiting for %r"
+                 % (SCRIPT_STALL, steps, SCRIPT_END))
+        if now - began > SCRIPT_LIMIT:
+            fail("the script did not end within %.0f s (%d steps seen)" % (SCRIPT_LIMIT, steps))
+        time.sleep(0.2)
+
+
 def play_sequence(press, wait_text, output, quiet):
     """Plays the sequence through press(key) and wait_text(needle, start); returns the
     output once the cube has come to rest after the final s.
@@ -74,7 +99,7 @@ def play_sequence(press, wait_text, output, quiet):
     wait_text(HELP, 0, 60)
     press("n")  # the middle speed: the start-up script ends sooner, and prints the same
     press("j")  # messages on, from somewhere in the script on
-    wait_text(SCRIPT_END, 0, 120)
+    wait_script_end(output)
     for key, marker in AT_REST_KEYS:
         start = len(output())
         press(key)

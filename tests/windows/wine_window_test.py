@@ -45,6 +45,15 @@ def make_prefix(wine_run, prefix):
     if result.returncode != 0:
         fail("could not make the Wine prefix %s: %s" % (
             prefix, result.stderr.decode(errors="replace")[-2000:]))
+    # That run's server and service processes, started without a display, outlive it by a
+    # few seconds; a program started meanwhile joins them instead of starting its own with
+    # the display (freeglut then says "CreateDC failed" and the run may end killed). Wait
+    # for them to end.
+    waited = subprocess.run(["wineserver", "-w"], env=dict(env, WINEPREFIX=prefix), timeout=120,
+                            stdin=subprocess.DEVNULL, capture_output=True)
+    if waited.returncode != 0:
+        fail("wineserver -w for %s: status %d: %s" % (
+            prefix, waited.returncode, waited.stderr.decode(errors="replace")[-2000:]))
 
 
 def stop_wineserver(prefix):

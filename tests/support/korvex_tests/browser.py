@@ -16,6 +16,7 @@ import sys
 import tempfile
 
 from korvex_tests.display import fail, parse_ppm, wait_until
+from korvex_tests.ports import reserved_port
 
 try:
     from selenium import webdriver
@@ -55,6 +56,7 @@ class Browser:
         self.width, self.height = width, height
         self.driver = None
         self.profile = None
+        self.port = None
 
     def __enter__(self):
         chromium = find_tool("KORVEX_CHROMIUM", ["chromium", "chromium-browser"], "chromium")
@@ -75,10 +77,16 @@ class Browser:
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             options.add_argument("--no-sandbox")  # Chromium refuses to start as root without
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        # The driver's port is one of the tests' reserved ports, held until the driver
+        # quits: with port 0 the browser library would pick it by binding port 0 and
+        # closing it, and another test's server binding port 0 meanwhile could get it.
+        self.port = reserved_port()
         try:
-            self.driver = webdriver.Chrome(service=Service(chromedriver), options=options)
+            port = self.port.__enter__()
+            self.driver = webdriver.Chrome(service=Service(chromedriver, port=port),
+                                           options=options)
         except BaseException:
-            shutil.rmtree(self.profile, ignore_errors=True)
+            self._release()
             raise
         self.driver.set_script_timeout(STEP_TIMEOUT)
         return self
@@ -90,10 +98,18 @@ class Browser:
                     print("browser: %s" % entry.get("message"))
             except Exception:
                 pass
-        if self.driver is not None:
-            self.driver.quit()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        try:
+            if self.driver is not None:
+                self.driver.quit()
+        finally:
+            self._release()
         return False
+
+    def _release(self):
+        shutil.rmtree(self.profile, ignore_errors=True)
+        if self.port is not None:
+            port, self.port = self.port, None
+            port.__exit__(None, None, None)
 
     def version(self):
         return self.driver.capabilities.get("browserVersion", "unknown")

@@ -70,6 +70,16 @@ def watch_palette_colours(session, palette, shots_at_least, corners_background=F
     best = {c.name: 0 for c in wanted}
     shots = [0]
 
+    # The window is mapped before the program's first frame reaches it, and until then a
+    # screenshot shows whatever the X server holds there, none of it the program's: on a
+    # loaded machine the first shot came in that gap (all 800x600 pixels black). Every shot
+    # from the first one with the background in it is checked in full.
+    def drawn():
+        counts, _ = classify(session.screenshot())
+        return counts[BACKGROUND.name] > 0
+
+    wait_until("the program's first frame in the window", drawn, timeout=90, interval=0.1)
+
     def all_seen():
         picture = session.screenshot()
         shots[0] += 1
