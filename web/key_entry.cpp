@@ -3,7 +3,8 @@
 // The page reads the character typed (event.key), so Shift+1 arrives as '!' and Caps Lock
 // works as on the desktop; its on-screen buttons come through here too. The other calls
 // are the page's own and print nothing: a drag of the view, an undo's move, a shared
-// position played from the start, and the state the status line puts into words.
+// position played from the start, the view a shared link carries, and the state the
+// status line puts into words.
 #include <emscripten.h>
 
 #include "app/keyboard.h"
@@ -137,4 +138,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PagePlayShared(int fast) {
     } else {
         PendingSpeed = SpeedTable[SpeedIndex];
     }
+}
+
+// The camera's angles for a shared link: 0 about x, 1 about y, 2 about z, 3 about the
+// diagonal (keys x, y, z and t).
+extern "C" EMSCRIPTEN_KEEPALIVE float PageViewAngle(int which) {
+    switch (which) {
+    case 0: return CamAngleX;
+    case 1: return CamAngleY;
+    case 2: return CamAngleZ;
+    default: return CamAngleXYZ;
+    }
+}
+
+// A shared link's view: the spins stop, so that the view stays the one the sender saw.
+extern "C" EMSCRIPTEN_KEEPALIVE void PageSetView(float x, float y, float z, float diagonal) {
+    CamSpinXYZ = CamSpinX = CamSpinY = CamSpinZ = false;
+    CamAngleX = WrapAngle(x);
+    CamAngleY = WrapAngle(y);
+    CamAngleZ = WrapAngle(z);
+    CamAngleXYZ = WrapAngle(diagonal);
 }

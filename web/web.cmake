@@ -62,7 +62,7 @@ function(korvex_finish_web_program name factory)
   target_link_options(${name} PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
-    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_KorvexPosition,_PageText,_PageTextRoom,_PageCodes,_PageMessage,_PageReadMoves,_PageCheckMoves,_PageWriteNotation"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_KorvexPosition,_PageText,_PageTextRoom,_PageCodes,_PageMessage,_PageReadMoves,_PageCheckMoves,_PageWriteNotation,_PageViewAngle,_PageSetView"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js"
     ${KORVEX_WEB_GL_LINK_OPTIONS}
@@ -150,7 +150,6 @@ function(korvex_finish_web)
   # Offline and installable: the worker that keeps the site, the manifest and its icons.
   list(GET KORVEX_PROGRAM_NAMES 0 first)
   set(KORVEX_PAGE_ICON ${KORVEX_PROGRAM_${first}_ICON})
-  configure_file(${KORVEX_WEB_DIR}/page/offline.js ${KORVEX_WEB_SITE_DIR}/offline.js COPYONLY)
   configure_file(${KORVEX_WEB_DIR}/page/manifest.webmanifest
                  ${KORVEX_WEB_SITE_DIR}/manifest.webmanifest @ONLY)
   foreach(size 48 128 256)
@@ -159,6 +158,27 @@ function(korvex_finish_web)
   endforeach()
   korvex_finish_web_solver()
   korvex_finish_web_practice()
+  korvex_finish_web_offline()
+endfunction()
+
+# The offline worker, written once every file of the site is built: it carries the list of
+# what it keeps and the site's version, a hash of those files (web/site_version.cmake).
+function(korvex_finish_web_offline)
+  set(files index.html manifest.webmanifest icon-48.png icon-128.png icon-256.png
+      solver_panel.js solver_worker.js korvex_solver.js korvex_solver.wasm
+      practice.js korvex_practice.js korvex_practice.wasm)
+  foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
+    list(APPEND files ${name}.js ${name}.wasm)
+  endforeach()
+  list(JOIN files "," listed) # a list would be split into arguments on its way
+  add_custom_target(korvex_site_offline ALL
+    COMMAND ${CMAKE_COMMAND} -DSITE=${KORVEX_WEB_SITE_DIR}
+            -DTEMPLATE=${KORVEX_WEB_DIR}/page/offline.js -DFILES=${listed}
+            -P ${KORVEX_WEB_DIR}/site_version.cmake
+    COMMENT "The offline worker with the site's version"
+    VERBATIM)
+  add_dependencies(korvex_site_offline ${KORVEX_PROGRAM_NAMES} korvex_solver_web
+                   korvex_practice_web)
 endfunction()
 
 # The solver for the page's Hint and Solve: a module of its own that a worker loads on

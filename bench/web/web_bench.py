@@ -37,11 +37,14 @@ PROGRAMS = [entry["name"] for entry in facts.programs()]
 LOADS = 15
 
 
-# What the first visit to the page of one program loads, icons aside: the page with its
-# style and script inside, the program, and (where the site has them) the solver's panel,
-# the offline worker and the manifest. The solver itself comes only when it is asked.
-FIRST_VISIT = ["index.html", "%s.js", "%s.wasm", "solver_panel.js", "offline.js",
-               "manifest.webmanifest"]
+# What the first frame of the page of one program needs: the page with its style and
+# script inside, and the program. The rest comes after the first frame: the solver's
+# panel, the offline worker, the manifest, and what the worker keeps for offline use (the
+# other program, the solver, the practice panel, the icons), printed apart.
+FIRST_VISIT = ["index.html", "%s.js", "%s.wasm"]
+AFTER_FIRST_FRAME = ["solver_panel.js", "offline.js", "manifest.webmanifest", "solver_worker.js",
+                     "korvex_solver.js", "korvex_solver.wasm", "icon-48.png", "icon-128.png",
+                     "icon-256.png"]
 FIRST_VISIT_GOAL = 64 * 1024
 # Not part of the first visit: the practice panel's script and module, loaded on its opening.
 PRACTICE = ["practice.js", "korvex_practice.js", "korvex_practice.wasm"]
@@ -59,20 +62,28 @@ def sizes(site):
             row += [len(data), len(gzip.compress(data, 9))]
         print("  %-10s %10d %10d %10d %10d %9.1f KB" % (program, row[0], row[1], row[2], row[3],
                                                          (row[1] + row[3]) / 1024))
-    print("\nFirst visit for one program, icons aside, gzip -9 (goal: at most %d bytes)"
-          % FIRST_VISIT_GOAL)
+    print("\nFirst visit for one program, what its first frame needs, gzip -9 (goal: at most"
+          " %d bytes)" % FIRST_VISIT_GOAL)
     for program in PROGRAMS:
-        parts, total = [], 0
-        for pattern in FIRST_VISIT:
-            name = pattern % program if "%s" in pattern else pattern
-            path = os.path.join(site, name)
-            if not os.path.exists(path):
-                continue
-            with open(path, "rb") as f:
-                packed = len(gzip.compress(f.read(), 9))
-            parts.append("%s %d" % (name, packed))
-            total += packed
-        print("  %-10s %7d bytes (%s)" % (program, total, ", ".join(parts)))
+        print("  %-10s %s" % (program, packed_sizes(site, [p % program if "%s" in p else p for p in FIRST_VISIT])))
+    print("\nAfter the first frame: the panel, the worker and what it keeps offline, gzip -9")
+    for program in PROGRAMS:
+        others = ["%s.%s" % (p, e) for p in PROGRAMS if p != program for e in ("js", "wasm")]
+        print("  %-10s %s" % (program, packed_sizes(site, AFTER_FIRST_FRAME + PRACTICE + others)))
+
+
+def packed_sizes(site, names):
+    """The files' sizes after gzip -9, and their sum, of those the site has."""
+    parts, total = [], 0
+    for name in names:
+        path = os.path.join(site, name)
+        if not os.path.exists(path):
+            continue
+        with open(path, "rb") as f:
+            packed = len(gzip.compress(f.read(), 9))
+        parts.append("%s %d" % (name, packed))
+        total += packed
+    return "%7d bytes (%s)" % (total, ", ".join(parts))
     parts, total = [], 0
     for name in PRACTICE:
         with open(os.path.join(site, name), "rb") as f:

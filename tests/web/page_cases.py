@@ -5,12 +5,15 @@ reduced motion and bounded memory. web_tests.py runs these cases beside its own.
 Each case takes (ctx, program) as web_tests.py's cases do and returns a one-line detail.
 """
 
+import json
 import os
+import re
 import shutil
 import tempfile
 import time
 from urllib.parse import quote
 
+from korvex_tests import facts
 from korvex_tests.browser import LOAD_TIMEOUT, Browser, PageSession
 from korvex_tests.display import fail, wait_until
 from korvex_tests.site import serve_folder
@@ -26,6 +29,7 @@ with open(os.path.join(HERE, "script_moves.txt"), encoding="ascii") as _f:
 SCRIPT, AUTO, DEMO, MOVING = 1, 2, 4, 8
 
 MOVE_KEYS = ["1", "2", "3", "4", "5"]
+PROGRAMS = [entry["name"] for entry in facts.programs()]
 
 
 def state(page):
@@ -126,6 +130,94 @@ def check_in_view(page, width, height, when):
                                                                   width, height))
 
 
+def check_one_scrollbar(page):
+    """The page scrolls as one: no part of the layout has a scrollbar of its own, and the
+    puzzle and the move pad stay in view when the page is scrolled to its end."""
+    own = page.js("""
+        return ['main', '#keys', '#stage', '#moves-box'].filter(function (s) {
+          const e = document.querySelector(s), y = getComputedStyle(e).overflowY;
+          return (y === 'auto' || y === 'scroll') && e.scrollHeight > e.clientHeight;
+        });""")
+    if own:
+        fail("desktop: %r scroll by themselves inside the page" % own)
+    page.js("window.scrollTo(0, document.documentElement.scrollHeight)")
+    try:
+        if page.js("return window.scrollY") <= 0:
+            fail("desktop: the page does not scroll to its console")
+        height = page.js("return window.innerHeight")
+        check_in_view(page, page.js("return window.innerWidth"), height,
+                      "desktop scrolled to the end")
+    finally:
+        page.js("window.scrollTo(0, 0)")
+
+
+def box_of(page, element_id):
+    return page.js("const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+                   " return {key: arguments[0], x: r.left, y: r.top, right: r.right,"
+                   " bottom: r.bottom, width: r.width, height: r.height};", element_id)
+
+
+CONTROLS = ("stop", "solver-hint", "solver-solve")
+
+
+def check_phone_controls(page, when, extra=()):
+    for element_id in CONTROLS + tuple(extra):
+        box = box_of(page, element_id)
+        if box["y"] < 0 or box["bottom"] > PHONE[1] + 0.5 or box["x"] < 0 or \
+                box["right"] > PHONE[0] + 0.5 or (element_id in CONTROLS and box["height"] < 44):
+            fail("phone, %s: %s lies at %r" % (when, element_id, box))
+    check_in_view(page, PHONE[0], PHONE[1], "phone, " + when)
+
+
+PHONE = (390, 844)
+
+
+def case_phone(ctx, program):
+    """At 390x844 with touch: Stop, Hint and Solve are in view with the puzzle and the pad,
+    while a solve's text is shown too; the status line names the Stop button; a tap on Stop
+    stops the script and a solve's playback."""
+    driver = ctx.browser.driver
+    set_viewport(driver, PHONE[0], PHONE[1], True)
+    try:
+        page = ctx.page(program)
+        wait_until("the solver panel", lambda: page.js(
+            "return !document.getElementById('solver-hint').disabled"), timeout=30)
+        named = wait_status(page, "the built-in script; tap Stop to stop it")
+        if "key s" in named:
+            fail("phone: the status line names key s: %r" % named)
+        check_phone_controls(page, "at load")
+
+        def tap_element(element_id):
+            box = box_of(page, element_id)
+            tap(driver, box["x"] + box["width"] / 2, box["y"] + box["height"] / 2)
+
+        tap_element("stop")
+        wait_status(page, "at your keys")
+        wait_rest(page)
+        page.hook_press("i")
+        page.hook_press("b")  # the slowest speed: the playback lasts
+        for key in "134443222553":  # three moves from the home shape, twelve from home
+            press_and_rest(page, key)
+        tap_element("solver-solve")
+        text = wait_until("the solve's playback", lambda: page.js(
+            "const t = document.getElementById('solver-status').textContent;"
+            " return t.indexOf('Solving the') === 0 && window.korvex.moving() && t"),
+            timeout=180)
+        check_phone_controls(page, "while the solve's text is shown", ["solver-status"])
+        tap_element("stop")
+        stopped = wait_until("the solve to stop", lambda: page.js(
+            "const t = document.getElementById('solver-status').textContent;"
+            " return t.indexOf('Solve cancelled: key s') === 0 && t"), timeout=10)
+        wait_rest(page)
+        if page.js("return window.korvex.solverBusy()"):
+            fail("phone: the panel is still busy after Stop")
+        if page.js("return [window.scrollX, window.scrollY]") != [0, 0]:
+            fail("phone: the page scrolled to %r" % page.js("return [window.scrollX, window.scrollY]"))
+    finally:
+        clear_viewport(driver)
+    return "%r then %r" % (text, stopped)
+
+
 def case_layout(ctx, program):
     """At 1280x800 and at 390x844 with touch the canvas and the five move controls are in
     view at load and after each is pressed; on the phone the canvas takes 90 % of the width
@@ -178,6 +270,8 @@ def case_layout(ctx, program):
             if ctx.args.pictures:
                 page.save_page(os.path.join(ctx.args.pictures, "layout-%s-%s.png"
                                             % (program, size)))
+            if not touch:
+                check_one_scrollbar(page)
             canvas = canvas_box(page)
             details.append("%s canvas %.0fx%.0f" % (size, canvas["width"], canvas["height"]))
     finally:
@@ -462,10 +556,18 @@ def case_share(ctx, program):
         press_and_rest(page, key)
     expected = dump(page)
     log = page.js("return window.korvex.moveLog()")
+    # The sender turned the view: the link carries it, and the receiver sees that view.
+    page.js("window.korvex.press('y'); window.korvex.press('t')")  # spins on for a while
+    time.sleep(0.4)
+    page.js("window.korvex.press('y'); window.korvex.press('t')")
+    time.sleep(0.2)
+    seen = page.canvas_picture()
     address = page.js("return window.korvex.shareAddress()")
+    view = re.search(r"&view=(-?[\d.]+(?:,-?[\d.]+){3})$", address)
     if not address.startswith(ctx.address) or \
-            "?program=%s&moves=%s" % (program, quote(log, safe="()")) not in address:
-        fail("the shared address %r" % address)
+            "?program=%s&moves=%s&view=" % (program, log) not in address or not view or \
+            view.group(1) == "0,0,0,0":
+        fail("the shared address %r (readable, with the view turned)" % address)
     with Browser() as fresh:
         load_until(fresh.driver, address, "the shared page's first frame")
         other = PageSession.__new__(PageSession)
@@ -481,9 +583,83 @@ def case_share(ctx, program):
         got = dump(other)
         if got != expected:
             fail("the shared page's dump differs:\n%s\n---\n%s" % (expected, got))
+        got_view = re.search(r"&view=(.*)$", other.js("return window.korvex.shareAddress()"))
+        if got_view.group(1) != view.group(1):
+            fail("the shared page's view is %r, the sender's %r" % (got_view.group(1),
+                                                                   view.group(1)))
+        differing = pixels_differing(seen, other.canvas_picture())
+        if differing > seen.width * seen.height // 100:
+            fail("the shared page shows another view: %d pixels differ" % differing)
     if log != "/(0,6)/(-3,3)/(1,0)":
         fail("the log of the moves played is %r" % log)
-    return "%s: dump of %d bytes reproduced" % (log, len(expected))
+    return "%s: dump of %d bytes and view %s reproduced (%d pixels differ)" % (
+        log, len(expected), view.group(1), differing)
+
+
+def move_frames(page):
+    """Frame steps that one turn of the upper layer takes, from rest to rest."""
+    wait_rest(page)
+    return page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const start = window.korvex.frameSteps;
+        window.korvex.press('1');
+        (function wait() {
+          if (!window.korvex.moving()) return done(window.korvex.frameSteps - start);
+          requestAnimationFrame(wait);
+        })();""")
+
+
+def case_link_probes(ctx, program):
+    """An empty link plays at the speed chosen, not the link's top speed; a bad view is named
+    and the moves still played; a 60,000-character bad token and a 60,000-character program
+    name are named without widening the page."""
+    driver = ctx.browser.driver
+    page = ctx.page(program)
+    stop_and_reset(page)
+    plain = move_frames(page)
+    page.hook_press("m")
+    fastest = move_frames(page)
+    if fastest >= plain:
+        fail("the top speed takes %d frame steps, the start's %d" % (fastest, plain))
+    results = ["a turn: %d frame steps at the start's speed, %d at the top" % (
+        plain, fastest)]
+    for moves in ["", "(0,0)"]:
+        load_until(driver, "%sindex.html?program=%s&moves=%s" % (ctx.address, program, moves),
+                   "the page of the empty link %r" % moves)
+        other = offline_session(driver, program)
+        wait_rest(other)
+        got = move_frames(other)
+        if abs(got - plain) > 1 or got <= fastest + 1 or page_error(other):
+            fail("the empty link %r: %d frame steps a turn, %d expected; %r"
+                 % (moves, got, plain, page_error(other)))
+        results.append("moves=%s %d" % (moves, got))
+    load_until(driver, "%sindex.html?program=%s&moves=(0,1)&view=1,2,oops" % (
+        ctx.address, program), "the page of a bad view")
+    other = offline_session(driver, program)
+    wait_until("the link played", lambda: "Playing" not in status_text(other)
+               and state(other) & 15 == 0, timeout=60)
+    error = page_error(other) or ""
+    if '"1,2,oops"' not in error or other.js("return window.korvex.moveLog()") != "(0,1)":
+        fail("a bad view gave %r, log %r" % (error, other.js("return window.korvex.moveLog()")))
+    results.append(error)
+    # The notation refuses a text over its limit as a whole; an unknown program's name is
+    # quoted whole, and wraps.
+    for query, named in (("program=%s&moves=%s" % (program, "x" * 60000), "longer than"),
+                         ("program=%s" % ("y" * 60000), "no program")):
+        length = len(query)
+        load_until(driver, "%sindex.html?%s" % (ctx.address, query),
+                   "the page of a %d-character query" % length)
+        other = offline_session(driver, program)
+        error = page_error(other) or ""
+        widths = other.js("return [document.documentElement.scrollWidth, window.innerWidth,"
+                          " document.getElementById('page-error').getBoundingClientRect()"
+                          ".height]")
+        if named not in error or widths[0] > widths[1]:
+            fail("a %d-character query: the page is %d px wide in a %d px window; %r"
+                 % (length, widths[0], widths[1], error[:100]))
+        results.append("%d-character query: page %d px wide, message %d px high: %s" % (
+            length, widths[0], widths[2], error[:80]))
+    return " | ".join(results)
 
 
 BAD_LINKS = [
@@ -534,47 +710,105 @@ def case_bad_links(ctx, program):
 # --- 7. offline and reduced motion --------------------------------------------------------
 
 
+def kept_files(site):
+    """The files the offline worker keeps, as the build wrote them into offline.js."""
+    with open(os.path.join(site, "offline.js"), encoding="utf-8") as f:
+        text = f.read()
+    version = re.search(r"const VERSION = '([0-9a-f]{16})';", text)
+    files = re.search(r"const FILES = (\[.*?\]);", text)
+    if not version or not files:
+        fail("offline.js carries no version or no list of files")
+    return version.group(1), json.loads(files.group(1))
+
+
+def offline_session(driver, program):
+    page = PageSession.__new__(PageSession)
+    page.driver, page.program = driver, program
+    return page
+
+
+def use_offline(page, program, driver):
+    """Every feature of the page with the server gone: the program, keys, the pad, undo and
+    redo, Hint and Solve (the solver's worker and .wasm), Share, the manifest and icons."""
+    page.wait_text("Title: Korvex", 0, 30)
+    page.hook_press("s")
+    wait_rest(page)
+    page.hook_press("i")
+    page.hook_press("m")
+    page.click_button("1")
+    wait_rest(page)
+    if not page.js("return window.korvex.undo()"):
+        fail("%s offline: no undo" % program)
+    wait_rest(page)
+    if not page.js("return window.korvex.redo()"):
+        fail("%s offline: no redo" % program)
+    wait_rest(page)
+    wait_until("%s offline: the solver panel" % program, lambda: page.js(
+        "return !document.getElementById('solver-hint').disabled"), timeout=30)
+    page.js("document.getElementById('solver-solve').click()")
+    done = wait_until("%s offline: the solve" % program, lambda: page.js(
+        "const t = document.getElementById('solver-status').textContent;"
+        " return /after 1 move\\.|could not|failed/.test(t) && t"), timeout=180)
+    if "could not" in done or "failed" in done:
+        fail("%s offline: %r" % (program, done))
+    if "moves=&view=" not in page.js("return window.korvex.shareAddress()"):
+        fail("%s offline: the share address %r" % (program,
+                                                   page.js("return window.korvex.shareAddress()")))
+    fetched = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        Promise.all(['manifest.webmanifest', 'icon-48.png', 'icon-256.png', 'no-such-file.js']
+                    .map(f => fetch(f).then(r => r.status + ' ' + r.headers.get('Content-Type'))))
+          .then(done, e => done(String(e)));""")
+    if not isinstance(fetched, list) or [f.split()[0] for f in fetched] != ["200"] * 3 + ["404"]:
+        fail("%s offline: manifest, icons and a file never kept gave %r" % (program, fetched))
+    if page_error(page):
+        fail("%s offline: the page says %r" % (program, page_error(page)))
+    return done
+
+
 def case_offline(ctx, program):
-    """After one visit the page opens, and its program runs, with the server stopped."""
+    """One visit to one program, then the server stops: that program and the other one,
+    never visited, work in full from what the worker kept; a file it did not keep is a 404,
+    not the page."""
+    other = [p for p in PROGRAMS if p != program][0]
     folder = tempfile.mkdtemp(prefix="korvex-site-")
     try:
         site = os.path.join(folder, "site")
         shutil.copytree(ctx.args.site, site)
+        version, files = kept_files(site)
         server, address = serve_folder(site)
         with Browser() as browser:
             driver = browser.driver
             try:
                 load_until(driver, "%sindex.html?program=%s" % (address, program), "the page")
-                wait_until("the worker to control the page and keep the program", lambda:
+                wait_until("the worker to control the page and keep the whole site", lambda:
                            driver.execute_async_script("""
                     const done = arguments[arguments.length - 1];
                     if (!navigator.serviceWorker.controller) return done(false);
-                    caches.match(arguments[0] + '.wasm', {ignoreSearch: true})
-                      .then(r => done(!!r), () => done(false));""", program), timeout=30)
+                    caches.open('korvex-' + arguments[0]).then(c => c.keys())
+                      .then(k => done(k.length === arguments[1]), () => done(false));""",
+                                                       version, len(files)), timeout=60)
             finally:
                 server.shutdown()
                 server.server_close()
             load_until(driver, "%sindex.html?program=%s" % (address, program),
                        "the page's first frame with the server stopped")
-            page = PageSession.__new__(PageSession)
-            page.driver, page.program = driver, program
-            page.wait_text("Title: Korvex", 0, 30)
-            manifest = driver.execute_async_script("""
-                const done = arguments[arguments.length - 1];
-                fetch('manifest.webmanifest').then(r => r.json()).then(m => done(m),
-                                                                        e => done(String(e)));""")
-            if not isinstance(manifest, dict) or not manifest.get("icons"):
-                fail("the manifest offline: %r" % manifest)
-            steps = page.frame_steps()
+            visited = use_offline(offline_session(driver, program), program, driver)
+            driver.find_element(By.CSS_SELECTOR, '#programs a[data-program="%s"]' % other).click()
+            wait_until("the other program's first frame", lambda: driver.execute_script(
+                "return window.korvexProgram === arguments[0] && !!(window.korvex &&"
+                " window.korvex.firstFrameAt)", other), timeout=LOAD_TIMEOUT)
+            unvisited = use_offline(offline_session(driver, other), other, driver)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    return "opened offline, %d frame steps, manifest with %d icons" % (steps,
-                                                                      len(manifest["icons"]))
+    return "site %s, %d files kept; offline %s: %r; %s, never visited: %r" % (
+        version, len(files), program, visited, other, unvisited)
 
 
 def case_program_files(ctx, program):
     """The program starts from a server that does not call its .wasm application/wasm (many
-    plain servers), and a .wasm that is not there is named on the page, with no frame."""
+    plain servers), and a .wasm that is not there is named on the page, with no frame; so
+    are the solver's panel, its worker and its .wasm, each missing in turn."""
     folder = tempfile.mkdtemp(prefix="korvex-site-")
     try:
         site = os.path.join(folder, "site")
@@ -596,12 +830,60 @@ def case_program_files(ctx, program):
                 steps = browser.driver.execute_script("return window.korvex.frameSteps")
                 if steps != 0:
                     fail("%d frame steps without a .wasm" % steps)
+                shutil.copy(os.path.join(ctx.args.site, program + ".wasm"), site)
+                named = []
+                # The solver's files, one missing at a time: the page or the panel names it.
+                for missing, where, needle in [
+                        ("solver_panel.js", "page-error", "solver_panel.js could not be loaded"),
+                        ("korvex_solver.wasm", "solver-status", "korvex_solver.wasm could not be loaded (404)"),
+                        ("korvex_solver.js", "solver-status", "korvex_solver.js could not be loaded"),
+                        ("solver_worker.js", "solver-status", "solver_worker.js")]:
+                    os.rename(os.path.join(site, missing), os.path.join(folder, missing))
+                    try:
+                        load_until(browser.driver, "%sindex.html?program=%s" % (address, program),
+                                   "the page without %s" % missing)
+                        if where == "solver-status":
+                            wait_until("the panel", lambda: browser.driver.execute_script(
+                                "return !document.getElementById('solver-hint').disabled"))
+                            browser.driver.execute_script("window.korvex.press('s')")
+                            wait_until("rest", lambda: browser.driver.execute_script(
+                                "return !window.korvex.moving()"))
+                            browser.driver.execute_script(
+                                "document.getElementById('solver-hint').click()")
+                        text = wait_until("%s named" % missing, lambda: browser.driver.execute_script(
+                            "const t = document.getElementById(arguments[0]).textContent;"
+                            " return t.indexOf(arguments[1]) >= 0 && t", where, needle), timeout=30)
+                        named.append(text)
+                    finally:
+                        os.rename(os.path.join(folder, missing), os.path.join(site, missing))
+                # A worker that never answers: the question ends with a message.
+                worker = os.path.join(site, "solver_worker.js")
+                os.rename(worker, worker + ".kept")
+                with open(worker, "w", encoding="ascii") as f:
+                    f.write("onmessage = function () {};\n")
+                try:
+                    load_until(browser.driver, "%sindex.html?program=%s" % (address, program),
+                               "the page with a silent worker")
+                    wait_until("the panel", lambda: browser.driver.execute_script(
+                        "return !document.getElementById('solver-hint').disabled"))
+                    browser.driver.execute_script("window.korvex.solverSilenceMs = 1500;"
+                                                  " window.korvex.press('s')")
+                    wait_until("rest", lambda: browser.driver.execute_script(
+                        "return !window.korvex.moving()"))
+                    browser.driver.execute_script("document.getElementById('solver-solve').click()")
+                    named.append(wait_until("the silence named", lambda: browser.driver.execute_script(
+                        "const t = document.getElementById('solver-status').textContent;"
+                        " return !window.korvex.solverBusy() && t.indexOf('no answer within 1.5 s')"
+                        " >= 0 && t"), timeout=30))
+                finally:
+                    os.replace(worker + ".kept", worker)
         finally:
             server.shutdown()
             server.server_close()
     finally:
         shutil.rmtree(folder, ignore_errors=True)
-    return "started with .wasm as application/octet-stream; a missing .wasm named"
+    return "started with .wasm as application/octet-stream; a missing .wasm named; " + \
+        " | ".join(named)
 
 
 def case_reduced_motion(ctx, program):
@@ -718,6 +1000,7 @@ def case_restarts(ctx, program):
 
 CASES = {
     "layout": case_layout,
+    "phone": case_phone,
     "contrast": case_contrast,
     "drag": case_drag,
     "status": case_status,
@@ -725,6 +1008,7 @@ CASES = {
     "undo": case_undo,
     "share": case_share,
     "bad_links": case_bad_links,
+    "link_probes": case_link_probes,
     "offline": case_offline,
     "program_files": case_program_files,
     "reduced_motion": case_reduced_motion,

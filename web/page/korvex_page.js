@@ -12,7 +12,9 @@
 //   readMoves(text) the moves of a text in the notation, as {codes: [move codes]}, or
 //                   {error: what is wrong, in korvex-solve's words}; nothing is played
 //   undo(), redo()  take back the last move or play it again, at rest; true if done
-//   shareAddress()  the full address of the page with this program and these moves
+//   shareAddress()  the full address of the page with this program, these moves and the view
+//   position(), moving(), running(), solverPress(key)
+//                   what the solver's panel reads and how it presses keys (below)
 'use strict';
 
 (function () {
@@ -34,6 +36,9 @@
   SHAPES[NUMBERS.ShapeStar] = 'Star';
   SHAPES[NUMBERS.ShapeEye] = 'Eye';
   function shapeOf(state, shift) { return SHAPES[(state >> shift) & NUMBERS.StateShapeMask]; }
+  // Keys that change the position or what runs: they end a hint's search and a solve.
+  // The camera, the speeds, the messages, help and the dump leave them be.
+  const CHANGING_KEYS = MOVE_KEYS.concat(['i', 'a', 'd', 'v', 's', 'Escape']);
 
   const programName = window.korvexProgram;
   const program = PROGRAMS.filter(function (p) { return p.name === programName; })[0];
@@ -289,9 +294,13 @@
     if (MOVE_KEYS.includes(key) && (call('_PageState') & MOVING)) {
       setNote('Key ' + key + ' did nothing: a move was under way.');
     }
+    if (CHANGING_KEYS.includes(key)) interruptSolver('key ' + (key === 'Escape' ? 'Esc' : key));
     call('_PressKey', code);
     if (key === 'i') startLog();
-    if (key === 's') linkQueue = [];
+    if (key === 's' && linkQueue.length) {
+      linkQueue = [];
+      call('_PagePlayShared', 0); // the speed chosen before the link comes back
+    }
     updateStatus();
   }
 
@@ -300,6 +309,7 @@
   let undone = [];      // moves taken back, the latest last
   let linkQueue = [];   // moves of a shared link still to play; a move's note comes
                         // while its code still heads the queue
+  let lastMoveNote = null; // the note of the latest move that started or was refused
   let linkDone = null;  // called at rest after the last of them
   let linkWhat = 'Playing the shared link.';
 
@@ -311,6 +321,7 @@
   }
 
   function moveStarted(note, code) {
+    lastMoveNote = note;
     if (note === NUMBERS.MoveRefused) {
       setNote('The revolve did not start: a block lies across the cut.');
       if (linkQueue.length) linkFailed('the position refuses a revolve');
@@ -374,7 +385,7 @@
     if (instance === null || hook.exitStatus !== null) return true;
     if (atRest()) return false;
     setNote(what + ' waits for rest: ' + (call('_PageState') & (SCRIPT | AUTO | DEMO) ?
-        'key s stops the script, the auto mode and the demo.' : 'a move is under way.'));
+        stops('the script, the auto mode and the demo') + '.' : 'a move is under way.'));
     return true;
   }
 
@@ -382,6 +393,7 @@
   // each puts the log and the moves taken back as they should be, if the move started.
   function undo() {
     if (refusedAtWork('Undo') || moves.length === 0) return false;
+    interruptSolver('Undo');
     const count = moves.length;
     const code = moves[count - 1];
     const taken = undone.concat([code]);
@@ -397,6 +409,7 @@
 
   function redo() {
     if (refusedAtWork('Redo') || undone.length === 0) return false;
+    interruptSolver('Redo');
     const count = moves.length;
     const rest = undone.slice(0, -1);
     call('_PageMove', undone[undone.length - 1]);
@@ -412,6 +425,10 @@
   }
 
   listen($('undo'), 'click', function () { undo(); focusCanvas(); });
+  // Stop is key s: the script, the auto mode, the demo and the spins stop, and so does a
+  // solve's playback (key s ends it, as every key that changes what runs).
+  listen($('stop'), 'mousedown', function (event) { event.preventDefault(); });
+  listen($('stop'), 'click', function () { press('s'); focusCanvas(); });
   listen($('redo'), 'click', function () { redo(); focusCanvas(); });
   listen($('copy-log'), 'click', function () {
     copyText(logText, 'The moves are copied.');
@@ -429,8 +446,47 @@
 
   // --- sharing a position ---------------------------------------------------------------
   function shareAddress() {
-    return location.origin + location.pathname + '?program=' + encodeURIComponent(programName) +
-        '&moves=' + encodeURIComponent(logText);
+    return location.origin + location.pathname + '?program=' + readable(programName) +
+        '&moves=' + readable(logText) + '&view=' + viewText();
+  }
+
+  // A query may hold , ( ) and / as they are: the link stays readable in a message.
+  function readable(text) {
+    return encodeURIComponent(text).replace(/%2C/g, ',').replace(/%2F/g, '/');
+  }
+
+  // --- the view in a shared link: view=x,y,z,t ------------------------------------------
+  // The camera's angles about x, y, z and the diagonal, in degrees, each written as the
+  // shortest decimal that reads back as the same float, so the receiver sees the very view.
+  const VIEW_ANGLES = 4;
+
+  function shortestFloat(value) {
+    for (let digits = 1; digits < 10; digits++) {
+      const text = String(Number(value.toPrecision(digits)));
+      if (Math.fround(Number(text)) === value) return text;
+    }
+    return String(value);
+  }
+
+  function viewText() {
+    const angles = [];
+    for (let i = 0; i < VIEW_ANGLES; i++) angles.push(shortestFloat(call('_PageViewAngle', i)));
+    return angles.join(',');
+  }
+
+  // The link's view set, the camera's spins stopped; or the message that names it.
+  function applySharedView(text) {
+    const parts = text.split(',');
+    const angles = parts.map(Number);
+    if (parts.length !== VIEW_ANGLES ||
+        !parts.every(function (p) { return /^-?\d+(\.\d+)?(e-\d+)?$/.test(p); }) ||
+        !angles.every(function (a) { return Math.abs(a) < 360; })) {
+      const shown = text.length > 40 ? text.slice(0, 40) + '…' : text;
+      showPageError('The shared view "' + shown + '" was not used: it takes four angles in ' +
+                    'degrees, above -360 and below 360, as in view=0,30,-45,0.');
+      return;
+    }
+    call('_PageSetView', angles[0], angles[1], angles[2], angles[3]);
   }
   listen($('share'), 'click', function () {
     const address = shareAddress();
@@ -450,9 +506,11 @@
   }
 
   const sharedMoves = new URLSearchParams(location.search).get('moves');
+  const sharedView = new URLSearchParams(location.search).get('view');
 
   // At the first frame: the link checked against the starting position, then played.
   function playSharedLink() {
+    if (sharedView !== null) applySharedView(sharedView);
     if (sharedMoves === null) return;
     const checked = readMoves(sharedMoves, true);
     if (checked.error) {
@@ -479,6 +537,11 @@
   }
 
   // --- the status line ------------------------------------------------------------------
+  // On a touch screen there is no key to press: the line names the button.
+  const touchScreen =
+      window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  function stops(what) { return touchScreen ? 'tap Stop to stop ' + what : 'key s stops ' + what; }
+
   let lastState = -1;
   let noteText = '';
 
@@ -502,8 +565,8 @@
     if (state & AUTO) running.push('the auto mode');
     if (state & DEMO) running.push('the demo');
     setText('status-run', linkQueue.length ? linkWhat :
-            running.length ? 'Running: ' + running.join(' and ') + '; key s stops ' +
-            (running.length > 1 ? 'them.' : 'it.') : programName + ' is at your keys.');
+            running.length ? 'Running: ' + running.join(' and ') + '; ' +
+            stops(running.length > 1 ? 'them' : 'it') + '.' : programName + ' is at your keys.');
     setText('status-move', state & MOVING ? 'A move is under way.' : 'At rest.');
     setText('status-shapes', 'Upper layer: ' + shapeOf(state, NUMBERS.StateUpperShapeShift) +
             '; bottom layer: ' + shapeOf(state, NUMBERS.StateBottomShapeShift) + '.');
@@ -541,6 +604,7 @@
 
   // --- starting, ending, starting again ---------------------------------------------------
   function ended(status) {
+    interruptSolver('the end of the program');
     hook.exitStatus = status;
     linkQueue = [];
     setText('status-run', programName + ' has ended with status ' + status + '.');
@@ -590,6 +654,7 @@
         if (hook.firstFrameAt === null) {
           hook.firstFrameAt = now;
           startOffline();
+          loadSolverPanel();
         }
         playLinkStep();
         updateStatus();
@@ -604,6 +669,7 @@
   }
 
   listen($('restart'), 'click', function () {
+    interruptSolver('Start again');
     // A fresh canvas for a fresh GL context; the ended run's one and everything its
     // runtime hung on the window go with it.
     const old = canvas;
@@ -661,17 +727,71 @@
 
   // --- what the solver's panel reads (web/solver/solver_panel.js) ----------------------
   // position(): the drawn position, four characters a block; moving(): true while a move
-  // runs (or no program runs), when the position cannot be read.
+  // runs (or no program runs), when the position cannot be read; running(): what moves the
+  // puzzle by itself; solverPress(key): a key pressed for the panel, which does not end the
+  // panel's own solve, answered 'started', 'refused' (a revolve across the cut) or
+  // 'dropped'. The panel comes after the first frame, which does not need it.
+  let solverPanel = null;
+
+  // For the tests, as frameSteps: whether a hint or a solve is under way.
+  hook.solverBusy = function () { return solverPanel !== null && solverPanel.busy(); };
+
+  function interruptSolver(reason) {
+    if (solverPanel !== null) solverPanel.interrupt(reason);
+  }
+
   hook.position = function () {
     return instance === null ? null : instance.UTF8ToString(instance._KorvexPosition());
   };
   hook.moving = function () {
     return instance === null || hook.exitStatus !== null || (instance._PageState() & MOVING) !== 0;
   };
-  if (window.KorvexSolverPanel) {
-    const solverPanel = document.getElementById('solver-panel');
-    solverPanel.hidden = false;
-    window.KorvexSolverPanel.attach(solverPanel, hook, programName);
+  hook.running = function () {
+    if (instance === null || hook.exitStatus !== null) return [];
+    const state = call('_PageState');
+    const running = [];
+    if (state & SCRIPT) running.push('the built-in script');
+    if (state & AUTO) running.push('the auto mode');
+    if (state & DEMO) running.push('the demo');
+    if (linkQueue.length) {
+      running.push(linkWhat === 'Playing the scramble.' ? 'the scramble' : 'the shared link');
+    }
+    return running;
+  };
+  hook.solverPress = function (key) {
+    const code = keyCode(key);
+    if (code === null || instance === null || hook.exitStatus !== null) return 'dropped';
+    lastMoveNote = null;
+    call('_PressKey', code);
+    updateStatus();
+    return lastMoveNote === null ? 'dropped' : lastMoveNote === NUMBERS.MoveRefused ? 'refused' :
+        'started';
+  };
+
+  let solverPanelAsked = false;
+  function loadSolverPanel() {
+    if (solverPanelAsked) return; // once, not again at each start
+    solverPanelAsked = true;
+    const script = document.createElement('script');
+    script.src = 'solver_panel.js';
+    script.onload = function () {
+      const container = $('solver-panel');
+      solverPanel = window.KorvexSolverPanel.attach(container, hook, programName);
+      container.hidden = false;
+    };
+    script.onerror = function () {
+      showPageError('solver_panel.js could not be loaded: Hint and Solve are not available.');
+    };
+    document.head.appendChild(script);
+  }
+
+  // A switch of program leaves this position: a solve under way ends before the other
+  // program's page is asked for.
+  for (const link of $('programs').querySelectorAll('a')) {
+    listen(link, 'click', function () {
+      const other = link.dataset.program;
+      if (other !== programName) interruptSolver('the switch to ' + other);
+    });
   }
 
   // --- practice (web/practice/): loaded when its panel first opens ----------------------
@@ -705,6 +825,7 @@
   // The moves (codes of moves/move_table.h, which the solver and the practice panel write
   // as the digits 1..5) played from the start at the top speed; done() at rest after them.
   hook.playFromStart = function (keys, done) {
+    interruptSolver('a scramble');
     call('_PagePlayShared', 1);
     startLog();
     linkQueue = keys.slice();
@@ -713,22 +834,12 @@
     if (!keys.length) call('_PagePlayShared', 0);
   };
 
-  // Offline after one visit: once the puzzle is on screen the page keeps itself and its
-  // program for the worker to serve when the network fails: at once on the first visit,
-  // later a while after the start, so that a rebuilt site is kept too. The worker's address
-  // never changes, so that a visit to the other program does not install it anew.
-  const KEEP_AGAIN_AFTER = 10000;
+  // Offline after one visit: once the puzzle is on screen the page registers the worker,
+  // which keeps the whole site for both programs (offline.js). The worker's address never
+  // changes, so that a visit to the other program does not install it anew.
   function startOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('offline.js').catch(function () {});
-    const files = ['index.html', 'manifest.webmanifest', programName + '.js',
-                   programName + '.wasm'];
-    caches.open('korvex-site').then(function (cache) {
-      return cache.match(files[3]).then(function (kept) {
-        if (!kept) return cache.addAll(files);
-        setTimeout(function () { cache.addAll(files).catch(function () {}); }, KEEP_AGAIN_AFTER);
-      });
-    }).catch(function () {});
   }
 
   recordListeners(window);

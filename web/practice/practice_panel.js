@@ -229,7 +229,7 @@ window.KorvexPractice = (function () {
     }).then(function () { return window.createKorvexPractice(); }).then(function (m) {
       module = m;
     });
-    keepOffline();
+    // Kept for offline use by the page's worker (offline.js), with the rest of the site.
 
     function notationOf(keys) {
       return module ? module.UTF8ToString(module.ccall('PracticeNotation', 'number', ['string'],
@@ -707,13 +707,6 @@ window.KorvexPractice = (function () {
       abandon('Cancelled: nothing was recorded.');
     });
     pad.addEventListener('click', startInspection);
-
-    function keepOffline() {
-      if (!window.caches || !window.isSecureContext) return;
-      caches.open('korvex-site').then(function (cache) {
-        return cache.addAll(['practice.js', 'korvex_practice.js', 'korvex_practice.wasm']);
-      }).catch(function () {});
-    }
 
     // --- the hook -------------------------------------------------------------------------
     hook.timer = function () {
