@@ -344,7 +344,7 @@ def main():
     parser.add_argument("--floor", required=True, help="build folder of bench/web (emcc)")
     parser.add_argument("--native", required=True, help="build folder of bench/web (native)")
     parser.add_argument("--solver-only", action="store_true",
-                        help="only the solver's figures (part 6)")
+                        help="only the solver's figures: its download and the first Hint")
     args = parser.parse_args()
 
     if not args.solver_only:
