@@ -11,6 +11,7 @@
 #include <string>
 
 #include "automation/random_numbers.h"
+#include "solver/colour_position.h"
 #include "solver/notation.h"
 #include "solver/position.h"
 
@@ -19,24 +20,6 @@ namespace {
 std::string answerText; // the last text answer; the page copies it at once
 
 constexpr int kPairTries = 1000;
-
-// The position as web/solver/solver_position.cpp writes it, four characters a block.
-bool ReadPositionText(const std::string& text, SolverPosition& position) {
-    if (text.size() != 4 * kSolverBlocks) {
-        return false;
-    }
-    for (int i = 0; i < kSolverBlocks; ++i) {
-        const char* b = text.c_str() + 4 * i;
-        if ((b[0] != '0' && b[0] != '1') || b[1] < 'a' || b[1] > 'l' ||
-            (b[2] != '1' && b[2] != '2') || (b[3] != 'U' && b[3] != 'B')) {
-            return false;
-        }
-        position.blocks[i] =
-            PlacedBlock{static_cast<int8_t>(b[0] - '0'), static_cast<int8_t>(b[1] - 'a'),
-                        static_cast<int8_t>(b[2] - '0'), b[3] == 'U'};
-    }
-    return true;
-}
 
 // 1: both layers in the home shape; 2: also every block in its own set's layer.
 int HomeBits(const SolverPosition& position) {
@@ -97,7 +80,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* PracticeScramble(uint32_t seed, int 
 // HomeBits of the program's position text; -1 when the text is no position.
 extern "C" EMSCRIPTEN_KEEPALIVE int PracticeHome(const char* text) {
     SolverPosition position{};
-    return ReadPositionText(text, position) ? HomeBits(position) : -1;
+    std::string error;
+    return ReadPositionText(text, position, error) ? HomeBits(position) : -1;
 }
 
 // Keys 1..5 in the notation, as korvex-solve and the move log write them.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <string>
 
+#include "solver/colour_position.h"
 #include "solver/pruned_search.h"
 #include "solver/solver.h"
 
@@ -16,30 +17,13 @@ namespace {
 
 std::string answerText;
 
-bool ReadPosition(const char* text, SolverPosition& position) {
-    const std::string s(text);
-    if (s.size() != 4 * kSolverBlocks) {
-        return false;
-    }
-    for (int i = 0; i < kSolverBlocks; ++i) {
-        const char* b = s.c_str() + 4 * i;
-        if ((b[0] != '0' && b[0] != '1') || b[1] < 'a' || b[1] > 'l' ||
-            (b[2] != '1' && b[2] != '2') || (b[3] != 'U' && b[3] != 'B')) {
-            return false;
-        }
-        position.blocks[i] =
-            PlacedBlock{static_cast<int8_t>(b[0] - '0'), static_cast<int8_t>(b[1] - 'a'),
-                        static_cast<int8_t>(b[2] - '0'), b[3] == 'U'};
-    }
-    return true;
-}
-
 } // namespace
 
 // shape: 1 for the shape alone (vantrel-b), 0 for what vantrel shows; key metric.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* KorvexSolverAnswer(const char* text, int shape) {
     SolverPosition position{};
-    if (!ReadPosition(text, position)) {
+    std::string error;
+    if (!ReadPositionText(text, position, error)) {
         answerText = "{\"error\": \"unreadable position\"}";
         return answerText.c_str();
     }
