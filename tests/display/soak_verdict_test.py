@@ -52,6 +52,9 @@ CASES = (
     ("release_leak", None, True, "a planted leak of 16 KiB/s, taken every frame"),
     ("release_fall", None, False, "a step up, and later half a MiB given back"),
     ("release_leak_fall", None, True, "a planted leak beside a step up and a fall"),
+    ("release_seesaw", None, False, "the release build's level up and down by half a MiB "
+     "to a MiB, twice"),
+    ("release_seesaw", leak(16), True, "the planted leak's rate over that see-saw"),
     ("asan", None, False, "the sanitizer build as shipped: the level wanders by a MiB"),
     ("asan_step", None, False, "a planted step of 4 MiB in the wandering level"),
     ("asan_step_quiet", None, False, "a planted step of 4 MiB where the level wanders less "
@@ -62,6 +65,8 @@ CASES = (
     ("release", step(4096, 99), False, "4 MiB more at the last sample"),
     ("release", both(step(2048, 20), step(2048, 70)), False, "two steps of 2 MiB"),
     ("release", step(12288, 50), True, "one jump of 12 MiB: more than an arena"),
+    ("release", both(*[step(1536, 10 * k) for k in range(1, 9)]), True,
+     "a staircase of eight steps of 1.5 MiB: 12 MiB in all"),
     ("release", step(-4096, 50), False, "4 MiB given back"),
     ("release", leak(12), True, "a leak of 12 KiB/s"),
     ("release_step", leak(16), True, "a leak beside three steps"),

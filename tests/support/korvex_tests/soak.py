@@ -32,7 +32,11 @@ SLOPE_BOUND_KIB_PER_S = 8.0
 # The sanitizer build's (its planted leak: 48 KiB a second).
 SANITIZER_SLOPE_BOUND_KIB_PER_S = 20.0
 STEP_BOUND_KIB = 8192
-MAX_STEPS = 3
+# The release build's own level goes up and down by half a MiB to a MiB a few times in
+# 100 s (a quiet run saw four such moves): fitted with fewer steps than there are moves, the
+# rest is left to the line as a trend. A leak is a slope, so more steps cannot hide one;
+# steps that together climb more than STEP_BOUND_KIB fail all the same.
+MAX_STEPS = 8
 MIN_STEP_KIB = 256
 STEP_NOISE_FACTOR = 4.0
 FALLS_NOISE_KIB = 64  # below this spread a fall counts as a step too
@@ -61,6 +65,10 @@ class Verdict:
         for _, kib in self.steps:
             if kib > STEP_BOUND_KIB:
                 self.reasons.append("one jump of %.0f KiB (bound %d)" % (kib, STEP_BOUND_KIB))
+        climb = sum(kib for _, kib in self.steps)
+        if climb > STEP_BOUND_KIB and all(kib <= STEP_BOUND_KIB for _, kib in self.steps):
+            self.reasons.append("steps that climb by %.0f KiB in all (bound %d)"
+                                % (climb, STEP_BOUND_KIB))
         self.leak = bool(self.reasons)
 
     def largest_step_kib(self):
