@@ -7,13 +7,12 @@
 function(korvex_finish_web_practice)
   set(dir ${KORVEX_WEB_DIR}/practice)
   add_executable(korvex_practice_web ${dir}/practice_web.cpp)
-  # The generator comes with the solver (korvex_random_numbers), compiled once.
-  target_link_libraries(korvex_practice_web PRIVATE korvex_solver korvex_random_numbers)
+  target_link_libraries(korvex_practice_web PRIVATE korvex_solver)
   set_target_properties(korvex_practice_web PROPERTIES OUTPUT_NAME korvex_practice SUFFIX ".js")
   target_link_options(korvex_practice_web PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createKorvexPractice"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0" "-Oz"
-    "SHELL:-s EXPORTED_FUNCTIONS=_PracticeScramble,_PracticeHome,_PracticeNotation,_malloc,_free"
+    "SHELL:-s EXPORTED_FUNCTIONS=_PracticeHome,_PracticeNotation,_malloc,_free"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
   set(sources ${dir}/practice_stats.js ${dir}/practice_panel.js)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
