@@ -270,21 +270,24 @@ window.KorvexPractice = (function () {
 
     // What the solver knows of the scrambled position, asked once it is played: for vantrel
     // its optimal distance, for vantrel-b the fast solver's length and lower bound.
+    // A Promise of the answer, or null before the first scramble has been played.
     let scrambleFacts = null;
     function learnScramble() {
-      const asked = scrambleFacts = { answer: null };
-      hook.ask({ position: hook.position() }).then(function (reply) {
-        if (reply.answer) asked.answer = reply.answer;
-      });
+      scrambleFacts = hook.ask({ position: hook.position() });
     }
 
-    function factsText(keysPlayed) {
-      const a = scrambleFacts && scrambleFacts.answer;
-      if (!a) return '';
-      return ' ' + keysPlayed + ' keys; ' + (colours ? 'the solver found ' + a.moves +
-          (a.optimal ? ', the fewest.' : ', none is shorter than ' + a.lower_bound + '.') :
-          'the fewest is ' + a.distance + '.');
+    // Said after the solve's result, once the answer has come (at once, as a rule).
+    function sayFacts(solveId, keysPlayed) {
+      if (!scrambleFacts) return;
+      scrambleFacts.then(function (reply) {
+        const a = reply.answer;
+        if (!a || lastSolveId !== solveId) return;
+        result.textContent += ' ' + keysPlayed + ' keys; ' + (colours ? 'the solver found ' +
+            a.moves + (a.optimal ? ', the fewest.' : ', none is shorter than ' + a.lower_bound +
+            '.') : 'the fewest is ' + a.distance + '.');
+      });
     }
+    let lastSolveId = null;
 
     function sayStore(text) { storeNote.textContent = text; }
 
@@ -644,6 +647,7 @@ window.KorvexPractice = (function () {
       call.textContent = '';
       if (hook.state() & AUTOMATION) hook.press('s');
       scrambleFacts = null;
+      lastSolveId = null;
       drawScramble().then(function (keys) {
         return new Promise(function (resolve) {
           (function wait() {
@@ -705,7 +709,9 @@ window.KorvexPractice = (function () {
       const rate = function (n) { return seconds > 0 ? (n / seconds).toFixed(2) : '–'; };
       result.textContent = Stats.formatResult(solve) + ': ' + moves.length + ' keys, ' + twists +
           ' twists; ' + rate(moves.length) + ' keys/s in the key metric, ' + rate(twists) +
-          ' twists/s in the twist metric.' + factsText(moves.length);
+          ' twists/s in the twist metric.';
+      lastSolveId = solve.id;
+      sayFacts(solve.id, moves.length);
       setPhase('done');
       allSolves.push(solve);
       showSolves();
