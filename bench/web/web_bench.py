@@ -15,8 +15,9 @@
 6. the solver: what its first use downloads, and the time from a click on Hint to the
    answer on the page, the first of a fresh page (the worker started, the solver's
    program compiled, its tables built and the position searched) and the next one, for a
-   near and for one of the farthest positions of vantrel; and the search alone as wasm
-   under node over many positions (bench/solver_search_bench.cpp).
+   near and for one of the farthest positions of vantrel, and the same for vantrel-b's
+   four-colour answer; and the search alone as wasm under node over many positions
+   (bench/solver_search_bench.cpp).
 """
 
 import argparse
@@ -304,18 +305,21 @@ def solver_figures(browser, site_address, site, wasm_dir):
         print("  %-22s %8d bytes, gzip -9 %8d" % (name, len(data), len(gzip.compress(data, 9))))
     print("  %-22s %8d bytes, gzip -9 %8d" % ("together", raw, packed))
 
-    print("\nHint in %s, click to answer, ms (%d fresh pages each; goal for the first: at most"
-          " %d ms)" % (PROGRAMS[0], HINT_RUNS, FIRST_HINT_GOAL_MS))
     browser.driver.set_script_timeout(120)
-    for caption, keys in HINT_POSITIONS:
+    # vantrel: the optimal search; vantrel-b: the fast four-colour solver, its tables built
+    # in the worker on the first question.
+    for program, caption, keys in [(p, c, k) for p in PROGRAMS for c, k in HINT_POSITIONS]:
+        if caption == HINT_POSITIONS[0][0]:
+            print("\nHint in %s, click to answer, ms (%d fresh pages each; goal for the first:"
+                  " at most %d ms)" % (program, HINT_RUNS, FIRST_HINT_GOAL_MS))
         first, later, built, answer = [], [], [], ""
         for _ in range(HINT_RUNS):
-            page = PageSession(browser, site_address, PROGRAMS[0])
+            page = PageSession(browser, site_address, program)
             play_from_start(page, keys)
             result = browser.driver.execute_async_script(TIMED_HINT)
             first.append(result["ms"])
             answer = result["text"]
-            tables = re.search(r"search tables in ([\d.]+) s", answer)
+            tables = re.search(r"(?:search tables|fast solver's tables) in ([\d.]+) s", answer)
             if tables:
                 built.append(1000 * float(tables.group(1)))
             later.append(browser.driver.execute_async_script(TIMED_HINT)["ms"])

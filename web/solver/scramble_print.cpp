@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     const bool colours = argc < 4 || std::strcmp(argv[3], "one") != 0;
-    const std::string text = DrawScramblesJson(colours, static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
-                                               SolverMetric::Key, std::atoi(argv[1]));
+    const std::string text =
+        DrawScramblesJson(colours, static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)),
+                          SolverMetric::Key, std::atoi(argv[1]));
     std::fputs(text.c_str(), stdout);
     return 0;
 }
