@@ -258,6 +258,7 @@ SOLVER_FILES = ["solver_worker.js", "korvex_solver.js", "korvex_solver.wasm"]
 SOLVER_DOWNLOAD_GOAL = 1 << 20
 FIRST_HINT_GOAL_MS = 1000
 HINT_RUNS = 15
+TWIST_HINT_RUNS = 5  # each builds the whole twist table: seconds
 # Keys from the start: the page test's scramble (12 keys from home), and one of the
 # positions farthest from home (37 keys).
 HINT_POSITIONS = [("12 keys out", "134443222553"),
@@ -332,6 +333,24 @@ def solver_figures(browser, site_address, site, wasm_dir):
                 caption, name, statistics.median(values), percentile(values, 0.95), values[-1],
                 " ".join("%.0f" % v for v in values)))
         print("  %-12s answer: %s" % (caption, answer))
+
+    print("\nFirst Hint in twists, %s, 12 keys out: the whole twist-metric table built in the"
+          " worker, then its answer (%d fresh pages)" % (PROGRAMS[0], TWIST_HINT_RUNS))
+    first = []
+    for _ in range(TWIST_HINT_RUNS):
+        page = PageSession(browser, site_address, PROGRAMS[0])
+        play_from_start(page, HINT_POSITIONS[0][1])
+        wait_until("the solver panel", lambda: page.js(
+            "return !!document.getElementById('solver-metric')"), timeout=30)
+        page.js("const m = document.getElementById('solver-metric'); m.value = 'twists';"
+                " m.dispatchEvent(new Event('change'));")
+        result = browser.driver.execute_async_script(TIMED_HINT)
+        first.append(result["ms"])
+        answer = result["text"]
+    first.sort()
+    print("  median %7.0f  worst %7.0f ms   (all: %s)" % (
+        statistics.median(first), first[-1], " ".join("%.0f" % v for v in first)))
+    print("  answer: %s" % answer)
 
     print("\nThe search alone, as wasm under node (the worker's build; whole table built first)")
     search_bench = os.path.join(wasm_dir, "korvex_solver_search_bench.js")

@@ -12,8 +12,8 @@ moves must also be korvex-solve's for the same keys.
 
 scramble, per program: the page's random-state Scramble is in the move log and the share
 link, with the solver's figures said; a hint followed move by move counts down by one each
-move; the twist metric counts fewer moves than the key metric; Solve then brings the puzzle
-home (the dump, as above).
+move; the twist metric counts fewer moves than the key metric; Solve in twists then brings
+the puzzle home in as many twists as the hint said (the dump, as above).
 
 solve_property, per program: seeded runs that scramble, ask for a hint or a solve, and
 meanwhile tap the pad, press keys, undo, redo, reset and stop at random moments of the
@@ -248,14 +248,16 @@ def case_hint_and_solve(ctx, program):
 
 
 def hint_count(page, timeout=TABLE_TIMEOUT):
-    """Asks for a hint and reads it: (moves left, the next move's keys, the text)."""
+    """Asks for a hint and reads it: (moves left, the next move's keys, the text, and what
+    the panel said while it searched)."""
     page.js("document.getElementById('solver-status').textContent = ''")
     click(page, "hint")
+    asked = status(page)
     found = wait_until("the hint", lambda: re.search(
         r"Next move (?:key (\d) \S+|\(-?\d+,-?\d+\), keys (\d+)|key 3 /); (\d+) moves? left",
         status(page)), timeout=timeout)
     keys = found.group(1) or found.group(2) or "3"
-    return int(found.group(3)), keys, status(page)
+    return int(found.group(3)), keys, status(page), asked
 
 
 def set_metric(page, value):
@@ -294,39 +296,46 @@ def case_scramble(ctx, program):
     scramble_moves = int(said.group(1))
 
     # The metric: twists count fewer moves than keys for the same position.
-    keys_left, _, keys_text = hint_count(page)
+    keys_left, _, keys_text, _ = hint_count(page)
     if program == "vantrel" and keys_left != scramble_moves:
         fail("the hint says %d keys left, the scramble's optimal distance is %d"
              % (keys_left, scramble_moves))
     set_metric(page, "twists")
     started = time.monotonic()
-    twists_left, _, twists_text = hint_count(page)
+    # vantrel's first question in twists builds the whole twist table: seconds, and said.
+    twists_left, _, twists_text, asked = hint_count(page, timeout=240)
     twist_seconds = time.monotonic() - started
+    if program == "vantrel" and "builds the whole twist-metric table" not in asked:
+        fail("the first hint in twists did not say it builds the table: %r" % asked)
     if not twists_left < keys_left or "(twists)" not in twists_text:
         fail("in twists %r, in keys %r" % (twists_text, keys_text))
     set_metric(page, "keys")
 
     # A hint followed move by move counts down by one each move.
-    left, keys, text = hint_count(page)
+    left, keys, _, _ = hint_count(page)
     counts = [left]
     for _ in range(6):
         play(page, keys)
-        left, keys, text = hint_count(page)
+        left, keys, _, _ = hint_count(page)
         counts.append(left)
     if counts != list(range(counts[0], counts[0] - len(counts), -1)):
         fail("a hint followed move by move counted %r" % counts)
 
-    # Solve brings every block home.
+    # Solve in twists brings every block home, in as many twists as the hint said (the
+    # key metric's Solve is hint_and_solve's).
+    set_metric(page, "twists")
+    twists_now, _, _, _ = hint_count(page)
     click(page, "solve")
-    done = wait_until("the solve", lambda: re.search(r"Solved after (\d+) moves?\.",
-                                                     status(page)), timeout=60)
-    if int(done.group(1)) != counts[-1]:
-        fail("Solve played %s moves, the hint said %d" % (done.group(1), counts[-1]))
+    done = wait_until("the solve", lambda: re.search(
+        r"Solved after (\d+) moves? \(twists; (\d+) keys\)\.", status(page)), timeout=60)
+    if int(done.group(1)) != twists_now:
+        fail("Solve played %s twists, the hint said %d" % (done.group(1), twists_now))
     wait_rest(page)
     check_home(page, program, turn)
     return "scramble %s (%d keys); %d keys / %d twists left (the first hint in twists %.1f s);" \
-           " followed %r; solved" % (notation, scramble_moves, keys_left, twists_left,
-                                     twist_seconds, counts)
+           " followed %r; solved in %s twists (%s keys)" % (
+               notation, scramble_moves, keys_left, twists_left, twist_seconds, counts,
+               done.group(1), done.group(2))
 
 # --- the property: no false claim of home ------------------------------------------------
 

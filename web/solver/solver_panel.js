@@ -22,8 +22,9 @@
 // searching ends the worker and starts a new one.
 //
 // The panel also gives the page two functions others may call (README, "In the browser"):
-// hook.ask(question), the worker's answer for { position, twists, plan } or { scramble:
-// { seed, twists } }, and hook.scramble(), a Promise of a random-state scramble's notation.
+// hook.ask(question), the worker's answer for { position, twists, plan, question } (question
+// 1 for the shape alone; the program's own by default) or { scramble: { seed, twists } },
+// and hook.scramble(), a Promise of a random-state scramble's notation.
 'use strict';
 
 window.KorvexSolverPanel = (function () {
@@ -32,8 +33,10 @@ window.KorvexSolverPanel = (function () {
   function moveOf(digit) {
     return window.korvexMoves.filter(function (move) { return move.code === Number(digit); })[0];
   }
-  // An answer that does not come within this long ends the question.
+  // An answer that does not come within this long ends the question; building the whole
+  // twist-metric table takes seconds, more than half a minute on a loaded machine.
   const SILENCE_MS = 60000;
+  const TABLE_SILENCE_MS = 240000;
 
   function reduced(twelfths) {
     const n = ((twelfths % 12) + 12) % 12;
@@ -156,7 +159,8 @@ window.KorvexSolverPanel = (function () {
     }
 
     function armTimer() {
-      const silence = hook.solverSilenceMs || SILENCE_MS; // shorter in the tests
+      const table = !colours && pending.message.twists && !workerBuilt.twists;
+      const silence = hook.solverSilenceMs || (table ? TABLE_SILENCE_MS : SILENCE_MS); // shorter in the tests
       clearTimeout(pending.timer);
       pending.timer = setTimeout(function () {
         endWorker();
@@ -245,7 +249,7 @@ window.KorvexSolverPanel = (function () {
       if (workerBuilt[metricName(inTwists)]) return '';
       if (!colours && inTwists) {
         return ' The first question in twists builds the whole twist-metric table of all ' +
-            '94,594,500 positions in the worker: several seconds.';
+            '94,594,500 positions in the worker: several seconds, more on a busy machine.';
       }
       return '';
     }
@@ -418,7 +422,8 @@ window.KorvexSolverPanel = (function () {
           if (pending) return setTimeout(wait, 20);
           const full = message.scramble ? { scramble: Object.assign({ colours: colours },
                                                                     message.scramble) } :
-              { position: message.position, question: question, twists: !!message.twists,
+              { position: message.position, twists: !!message.twists,
+                question: message.question === undefined ? question : message.question,
                 plan: colours ? message.plan || '' : '' };
           ask(full, function () {}).then(resolve);
         })();
