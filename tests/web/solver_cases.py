@@ -332,6 +332,14 @@ def case_scramble(ctx, program):
         fail("Solve played %s twists, the hint said %d" % (done.group(1), twists_now))
     wait_rest(page)
     check_home(page, program, turn)
+
+    # The hook's scramble for other panels: a notation the page reads, and nothing played.
+    log = page.js("return window.korvex.moveLog()")
+    drawn = page.driver.execute_async_script(
+        "window.korvex.scramble().then(arguments[0], e => arguments[0]('failed: ' + e))")
+    read = page.js("return window.korvex.readMoves(arguments[0])", drawn)
+    if not read.get("codes") or page.js("return window.korvex.moveLog()") != log:
+        fail("window.korvex.scramble() gave %r, read as %r" % (drawn, read))
     return "scramble %s (%d keys); %d keys / %d twists left (the first hint in twists %.1f s);" \
            " followed %r; solved in %s twists (%s keys)" % (
                notation, scramble_moves, keys_left, twists_left, twist_seconds, counts,
