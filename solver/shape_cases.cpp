@@ -101,7 +101,10 @@ int ShapeCaseOf(const SolverPosition& position) {
 }
 
 const char* NameOfCycle(const std::string& cycle) {
-    return cycle == "12121212" ? "Square" : cycle == "222222" ? "Star" : cycle == "1111211112" ? "Eye" : "";
+    return cycle == "12121212"     ? "Square"
+           : cycle == "222222"     ? "Star"
+           : cycle == "1111211112" ? "Eye"
+                                   : "";
 }
 
 int ShapeDistance(int shape, SolverMetric metric) {
@@ -111,8 +114,7 @@ int ShapeDistance(int shape, SolverMetric metric) {
 ShapeSetup DrawShapeSetup(int number, int parity) {
     const ShapeCase& drawnCase = GetShapeCases().at(static_cast<size_t>(number - 1));
     Arrangement arrangement;
-    arrangement.shape =
-        drawnCase.shapes[DrawBelow(static_cast<uint32_t>(drawnCase.shapes.size()))];
+    arrangement.shape = drawnCase.shapes[DrawBelow(static_cast<uint32_t>(drawnCase.shapes.size()))];
     ShuffleOrder(arrangement.wedges);
     ShuffleOrder(arrangement.kites);
     // Swapping two kites pairs each arrangement of one parity with one of the other, so the

@@ -23,12 +23,12 @@
 #include "solver/position.h"
 
 struct ShapeCase {
-    int number = 0;         // 1..170
-    std::string upper;      // the upper layer's cycle, digits 1 and 2
-    std::string bottom;     // the bottom layer's
+    int number = 0;          // 1..170
+    std::string upper;       // the upper layer's cycle, digits 1 and 2
+    std::string bottom;      // the bottom layer's
     std::vector<int> shapes; // the shape indices of the case, the home shape left out
-    int keys = 0;           // the case's distance in the key metric
-    int twists = 0;         // and in the twist metric
+    int keys = 0;            // the case's distance in the key metric
+    int twists = 0;          // and in the twist metric
 };
 
 // Every case, in number order (built on first use, thread-safe).
