@@ -6,7 +6,9 @@
 // other move is the player's, undo and redo included), reset() when the log starts again
 // (key i, a new run), frame() after each frame step, and key(event), true when the panel
 // takes a key (the space bar while it is open). It adds timer(), solves() and averages()
-// to the hook (README, "Practice").
+// to the hook (README, "Practice"). The shape trainer (practice_trainer.js) plays its
+// set-ups through the same attempt, which then stops at the home shape and hands the solve
+// to the trainer's records instead of the session.
 //
 // The rules of a timed solve, as the panel states them to the player:
 //  - Scramble resets the puzzle and plays a scramble. Then space, or a tap on the large

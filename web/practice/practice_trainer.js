@@ -237,7 +237,7 @@ window.KorvexTrainer = (function () {
         const answer = m.UTF8ToString(m._PracticeTrainerSetup(seed(), c.number,
                                                               Number(paritySelect.value))).split(' ');
         const number = c.number;
-        note.textContent = 'Case ' + number + ' (' + describe(c) + '). This position: ' + answer[1] +
+        note.textContent = 'Set up ' + describe(c) + '. This position: ' + answer[1] +
             ' keys, ' + answer[2] + ' twists from the home shape; ' + (answer[3] === '0' ? 'even' : 'odd') +
             ' parity.';
         return parts.startSetup({ keys: Promise.resolve(answer[0]), drill: {
