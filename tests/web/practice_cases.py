@@ -20,8 +20,9 @@ which the test sets before each step, so times and penalties are exact.
 - practice_trainer: the shape trainer's set-ups have the shape asked for, read off the
   position text with a reader of this file's own: numbered cases (their numbers as the
   README documents them) and each parity asked for, and each recognised name, which the
-  program's dump (key o) names too; a trained solve lands in the case's statistics and not
-  in the session; the list is labelled, and arrows and Tab choose and set up a case.
+  program's dump (key o) names too; what is not a case is refused; a trained solve lands
+  in the case's statistics, not in the session, and they outlast a reload; the list is
+  labelled, and arrows and Tab choose and set up a case.
 """
 
 import json
@@ -583,6 +584,22 @@ def case_practice_trainer(ctx, program):
                   " return r && Array.from(r.cells).map(c => c.textContent)")
     if not row or row[1:4] != ["1", "23.46", "23.46"]:
         fail("case 5's row shows %r" % row)
+    # Not a case: refused with the reason, and nothing is played.
+    for wrong in (0, 171, "Circle", 2.5):
+        page.js("window.testTrained = null; window.korvex.train(arguments[0]).then("
+                "function () { window.testTrained = 'played'; },"
+                " function (e) { window.testTrained = 'failed: ' + e.message; });", wrong)
+        said = wait_until("train(%r) refused" % wrong, lambda: page.js(
+            "return window.testTrained"), timeout=30)
+        if not said.startswith("failed: No trainer case"):
+            fail("train(%r): %s" % (wrong, said))
+    # The case's statistics outlast a reload.
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    wait_until("the trainer after a reload", lambda: page.js(
+        "return !!document.querySelector('#practice-trainer-stats tr[data-case=\"5\"]')"))
+    if page.js("return window.korvex.trainerStats(5).count") != 1:
+        fail("after a reload case 5 has %r" % page.js("return window.korvex.trainerStats(5)"))
     # The list: named, and from the keyboard an arrow chooses the next case, Tab reaches
     # the parity and the set-up button, Enter sets it up.
     label = page.js("return document.getElementById('practice-cases').getAttribute('aria-label')")
