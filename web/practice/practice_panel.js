@@ -638,6 +638,7 @@ window.KorvexPractice = (function () {
       }, function (error) {
         result.textContent = 'No scramble: ' + error.message;
         setPhase('idle');
+        if (setup) throw error; // the trainer's caller hears of it
       });
     }
 
