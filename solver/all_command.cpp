@@ -11,9 +11,8 @@ void WriteSolutionList(const SolutionList& list, SolverMetric metric, const std:
                std::to_string(list.distance) + ", \"count\": " + count +
                ", \"complete\": " + (list.complete ? "true" : "false") + ", \"solutions\": [";
         for (size_t i = 0; i < list.keys.size(); ++i) {
-            out += std::string(i ? ", " : "") + "{\"solution\": \"" +
-                   NotationOfKeys(list.keys[i]) + "\", \"solution_keys\": \"" + list.keys[i] +
-                   "\"}";
+            out += std::string(i ? ", " : "") + "{\"solution\": \"" + NotationOfKeys(list.keys[i]) +
+                   "\", \"solution_keys\": \"" + list.keys[i] + "\"}";
         }
         out += "]}\n";
         return;
@@ -21,8 +20,8 @@ void WriteSolutionList(const SolutionList& list, SolverMetric metric, const std:
     const std::string unit = metric == SolverMetric::Key ? " key" : " twist";
     const std::string plural = list.distance == 1 ? "" : "s";
     if (!list.known) {
-        out += "distance: at least " + std::to_string(list.distance) + unit + plural + " (" +
-               goal + "; the search gave up)\nsolutions: none found\n";
+        out += "distance: at least " + std::to_string(list.distance) + unit + plural + " (" + goal +
+               "; the search gave up)\nsolutions: none found\n";
         return;
     }
     out += "distance: " + std::to_string(list.distance) + unit + plural + " (" + goal + ")\n";

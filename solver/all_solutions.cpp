@@ -99,8 +99,7 @@ KeyOrder KeyOrder::After(int key) const {
             key == kRevolve ? false : (bottomTurned || key > kRevolve)};
 }
 
-SolutionList ListShapeSolutions(const SolverPosition& position, SolverMetric metric,
-                                size_t most) {
+SolutionList ListShapeSolutions(const SolverPosition& position, SolverMetric metric, size_t most) {
     const ShapeDistances& shapes = GetShapeDistances(metric);
     const int shape = ShapeIndexOf(position);
     const int distance = shape < 0 ? -1 : shapes.distance[static_cast<size_t>(shape)];

@@ -19,15 +19,14 @@
 constexpr size_t kDefaultSolutionLimit = 100;
 
 struct SolutionList {
-    bool known = false;    // false: the distance is only a lower bound (a search gave up)
-    int distance = 0;      // the optimal distance, or the bound no solution is below
-    bool complete = false; // every optimal solution is listed
+    bool known = false;            // false: the distance is only a lower bound (a search gave up)
+    int distance = 0;              // the optimal distance, or the bound no solution is below
+    bool complete = false;         // every optimal solution is listed
     std::vector<std::string> keys; // each solution's keys, in the walk's order
 };
 
 // At most `most` solutions (at least one); complete when no more exist.
-SolutionList ListShapeSolutions(const SolverPosition& position, SolverMetric metric,
-                                size_t most);
+SolutionList ListShapeSolutions(const SolverPosition& position, SolverMetric metric, size_t most);
 SolutionList ListOneColourSolutions(const DistanceTable& table, const SolverPosition& position,
                                     size_t most);
 
