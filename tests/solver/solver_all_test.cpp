@@ -15,20 +15,11 @@ namespace {
 
 enum class Goal { Shape, OneColour, FourColours };
 
-// The slot strings with, in place of the sets, what the goal tells apart: the sets, or
-// every block by name (A..H the wedges, a..h the kites, as the block table numbers them).
+// The slot strings with, in place of the sets, what the goal tells apart: nothing, the
+// sets, or every block by name.
 SlotStrings StringsFor(const SolverPosition& position, Goal goal) {
-    SlotStrings strings = SlotStringsOf(position);
-    if (goal == Goal::FourColours) {
-        for (const PlacedBlock& block : position.blocks) {
-            const char name =
-                static_cast<char>(block.width == 1 ? 'A' + block.block : 'a' + block.block - 8);
-            for (int half = 0; half < block.width; ++half) {
-                strings.sets[static_cast<size_t>(block.layer * 12 + (block.start + half) % 12)] =
-                    name;
-            }
-        }
-    }
+    SlotStrings strings =
+        goal == Goal::FourColours ? NamedStringsOf(position) : SlotStringsOf(position);
     if (goal == Goal::Shape) {
         strings.sets.assign(24, '-');
     }
@@ -37,15 +28,14 @@ SlotStrings StringsFor(const SolverPosition& position, Goal goal) {
 
 std::string TextOf(const SlotStrings& strings) { return strings.kinds + strings.sets; }
 
-// The homes of the goal: the start; for four colours also the whole puzzle turned by a
-// quarter, a half and three quarters (both layers' bearings raised by 3, 6, 9 slots).
+// The goal's homes: the start (a layer turned by three slots makes the same strings); for
+// four colours also the whole puzzle turned.
 std::set<std::string> HomesOf(Goal goal) {
-    SlotStrings home = StringsFor(HomePosition(), goal);
-    std::set<std::string> homes{TextOf(home)};
-    for (int quarter = 1; quarter < 4 && goal == Goal::FourColours; ++quarter) {
-        for (int key : {1, 1, 1, 4, 4, 4}) {
-            ApplyKeyToStrings(home, key);
-        }
+    if (goal != Goal::FourColours) {
+        return {TextOf(StringsFor(HomePosition(), goal))};
+    }
+    std::set<std::string> homes;
+    for (const SlotStrings& home : FourColourHomeStrings()) {
         homes.insert(TextOf(home));
     }
     return homes;
@@ -148,8 +138,9 @@ std::vector<std::string> Listed(const std::string& json, const std::string& name
 }
 
 std::vector<std::string> AllArgs(Goal goal, SolverMetric metric, const std::string& keys) {
-    std::vector<std::string> args{"--all", "--json", "--limit", "1000", "--metric",
-                                  metric == SolverMetric::Key ? "key" : "twist"};
+    std::vector<std::string> args{"--all",    "--json",
+                                  "--limit",  "1000",
+                                  "--metric", metric == SolverMetric::Key ? "key" : "twist"};
     if (goal == Goal::Shape) {
         args.push_back("--shape");
     }
@@ -197,7 +188,8 @@ TEST(SolverAll, ListsEveryShortestPathOnceAndEachComesHome) {
         SCOPED_TRACE(std::string(c.keys) + (c.metric == SolverMetric::Key ? " keys" : " twists") +
                      " goal " + std::to_string(static_cast<int>(c.goal)));
         int distance = 0;
-        const std::set<std::string> expected = ShortestPathsHome(c.keys, c.goal, c.metric, distance);
+        const std::set<std::string> expected =
+            ShortestPathsHome(c.keys, c.goal, c.metric, distance);
         ASSERT_FALSE(expected.empty());
         const CommandRun run = RunSolver(AllArgs(c.goal, c.metric, c.keys));
         ASSERT_EQ(run.status, 0) << run.err;
@@ -259,8 +251,9 @@ TEST(SolverAll, TheLimitCutsTheListAndSaysSo) {
             const size_t count = std::min(limit, all.size());
             EXPECT_EQ(keys, std::vector<std::string>(all.begin(), all.begin() + count));
             EXPECT_EQ(JsonNumber(cut.out, "count"), static_cast<int>(count));
-            EXPECT_NE(cut.out.find(limit < all.size() ? "\"complete\": false" : "\"complete\": true"),
-                      std::string::npos)
+            EXPECT_NE(
+                cut.out.find(limit < all.size() ? "\"complete\": false" : "\"complete\": true"),
+                std::string::npos)
                 << cut.out;
         }
         args.erase(args.begin() + 1); // the text
