@@ -43,8 +43,8 @@ TEST(SolverColourReach, EveryNearPositionGetsItsDistanceAndASolutionThatLong) {
                 playable = playable && ApplyKeyToStrings(played, key - '1');
             }
             const bool right = run.status == 0 && JsonNumber(run.out, "distance") == distance &&
-                               run.out.find("\"optimal\": true") != std::string::npos &&
-                               playable && homes.count(played.kinds + played.sets) == 1 &&
+                               run.out.find("\"optimal\": true") != std::string::npos && playable &&
+                               homes.count(played.kinds + played.sets) == 1 &&
                                CountMoves(solution, c.metric) == distance;
             // A few failures tell enough; thousands would bury them.
             if (!right && ++wrong <= 5) {

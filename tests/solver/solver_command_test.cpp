@@ -388,3 +388,13 @@ TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
         RunSolver({"--scramble", "--program", "vantrel-b", "--seed", "3", "--fast"});
     EXPECT_EQ(text.out.rfind("seed: 3\n", 0), 0u) << text.out;
 }
+
+// One seed's four-colour scrambles, recorded from the Linux build: this test runs natively,
+// under Wine and, in the browser build, as WebAssembly under node, so each of them draws
+// the same text byte for byte.
+TEST(SolverCommand, ASeedsScramblesAreTheRecordedText) {
+    const CommandRun run = RunSolver({"--scramble", "--program", "vantrel-b", "--count", "20",
+                                      "--seed", "7", "--fast", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ReadFixture("scrambles_seed_7.txt"));
+}
