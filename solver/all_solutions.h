@@ -30,8 +30,8 @@ SolutionList ListShapeSolutions(const SolverPosition& position, SolverMetric met
 SolutionList ListOneColourSolutions(const DistanceTable& table, const SolverPosition& position,
                                     size_t most);
 
-// The canonical key order of the lists and of the optimal four-colour search: whether
-// `key` may follow the keys so far, and what it leaves.
+// The lists' canonical key order, the same as the optimal four-colour search's and the
+// fast solver's: whether `key` may follow the keys so far, and what it leaves.
 struct KeyOrder {
     int lastKey = -1;
     int run = 0;               // presses of lastKey in a row

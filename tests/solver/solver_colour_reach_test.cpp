@@ -13,8 +13,8 @@ using namespace solver_checks;
 // Every four-colour position within a few moves of the four homes, by the named slot
 // strings' own breadth-first search (not the solver's moves, tables or homes), is asked of
 // korvex-solve as the page's position text, as a user asks: the distance it prints is the
-// search's, and its solution, played in the strings' moves, comes to a home in exactly
-// that many moves. Every position, not a sample: a fault in one position's answer shows.
+// search's (and --all's), and its solution, played in the strings' moves, comes to a home
+// in exactly that many moves. Every position, not a sample: a fault in one position's answer shows.
 TEST(SolverColourReach, EveryNearPositionGetsItsDistanceAndASolutionThatLong) {
     const struct {
         SolverMetric metric;
@@ -42,14 +42,20 @@ TEST(SolverColourReach, EveryNearPositionGetsItsDistanceAndASolutionThatLong) {
             for (char key : solution) {
                 playable = playable && ApplyKeyToStrings(played, key - '1');
             }
+            // --all asks the same search to go on at its depth: the same distance.
+            const CommandRun all =
+                RunSolver({"--all", "--limit", "1", "--program", "vantrel-b", "--json", "--metric",
+                           keys ? "key" : "twist", "--position", position});
             const bool right = run.status == 0 && JsonNumber(run.out, "distance") == distance &&
+                               all.status == 0 && JsonNumber(all.out, "distance") == distance &&
+                               JsonNumber(all.out, "count") == 1 &&
                                run.out.find("\"optimal\": true") != std::string::npos && playable &&
                                homes.count(played.kinds + played.sets) == 1 &&
                                CountMoves(solution, c.metric) == distance;
             // A few failures tell enough; thousands would bury them.
             if (!right && ++wrong <= 5) {
                 ADD_FAILURE() << "--position " << position << " (" << distance
-                              << " from a home): " << run.out << run.err;
+                              << " from a home): " << run.out << run.err << all.out << all.err;
             }
             ++perDistance[static_cast<size_t>(distance)];
         }
