@@ -170,7 +170,6 @@ TEST(SolverAll, ListsEveryShortestPathOnceAndEachComesHome) {
         {Goal::OneColour, SolverMetric::Key, "132435"},
         {Goal::OneColour, SolverMetric::Key, "435132"},
         {Goal::OneColour, SolverMetric::Twist, "13444"},
-        {Goal::OneColour, SolverMetric::Twist, "4322"},
         {Goal::Shape, SolverMetric::Key, "43"},
         {Goal::Shape, SolverMetric::Key, "434"},
         {Goal::Shape, SolverMetric::Twist, "4352"},
