@@ -6,7 +6,9 @@
 // other move is the player's, undo and redo included), reset() when the log starts again
 // (key i, a new run), frame() after each frame step, and key(event), true when the panel
 // takes a key (the space bar while it is open). It adds timer(), solves() and averages()
-// to the hook (README, "Practice").
+// to the hook (README, "Practice"). The shape trainer (practice_trainer.js) plays its
+// set-ups through the same attempt, which then stops at the home shape and hands the solve
+// to the trainer's records instead of the session.
 //
 // The rules of a timed solve, as the panel states them to the player:
 //  - Scramble resets the puzzle and plays a random-state scramble, drawn by the solver's
@@ -153,6 +155,7 @@ window.KorvexPractice = (function () {
     // The attempt: phase idle, scrambling, ready, inspection, running or done.
     let phase = 'idle';
     let scramble = '';
+    let drill = null; // the shape trainer's case of this attempt: {number, record(solve)}
     let inspectionAt = 0, startedAt = 0, penalty = '', moves = '', lastMs = 0;
     let calls = 0; // calls made in this inspection
     let ticking = false;
@@ -244,6 +247,7 @@ window.KorvexPractice = (function () {
     function atHome() {
       const text = hook.position();
       const bits = text ? module.ccall('PracticeHome', 'number', ['string'], [text]) : -1;
+      if (drill) return bits >= 1; // the trainer's aim: the home shape
       return colours ? bits >= 0 && (bits & 4) !== 0 : bits >= 0 && (bits & 3) === 3;
     }
 
@@ -637,9 +641,11 @@ window.KorvexPractice = (function () {
     }
 
     // Key s first where the script, the auto mode or the demo runs, as a player would
-    // press it; then at rest the scramble from the start.
-    function startScramble() {
-      if (phase === 'scrambling') return;
+    // press it; then at rest the scramble from the start. `setup`, from the shape trainer,
+    // gives the keys ({keys: a Promise of them, drill}) instead. Resolves once played.
+    function startScramble(setup) {
+      if (phase === 'scrambling') return Promise.reject(new Error('a scramble is being played'));
+      drill = setup && setup.drill || null;
       const dropped = phase === 'inspection' || phase === 'running';
       setPhase('scrambling');
       result.textContent = dropped ? 'The attempt before this scramble was abandoned: ' +
@@ -648,7 +654,7 @@ window.KorvexPractice = (function () {
       if (hook.state() & AUTOMATION) hook.press('s');
       scrambleFacts = null;
       lastSolveId = null;
-      drawScramble().then(function (keys) {
+      return (setup ? setup.keys : drawScramble()).then(function (keys) {
         return new Promise(function (resolve) {
           (function wait() {
             if (phase !== 'scrambling') return; // abandoned meanwhile
@@ -661,23 +667,28 @@ window.KorvexPractice = (function () {
         scramble = keys;
         scrambleText.textContent = notationOf(keys);
         resetting = true; // the scramble's own reset abandons nothing
+        // A random-state scramble is played out of sight, shown with the scrambled position.
         const canvas = document.getElementById('canvas');
-        canvas.style.visibility = 'hidden'; // shown again with the scrambled position
-        try {
-          hook.playFromStart(keys.split('').map(Number), function () {
+        if (!setup) canvas.style.visibility = 'hidden';
+        return new Promise(function (resolve) {
+          try {
+            hook.playFromStart(keys.split('').map(Number), function () {
+              canvas.style.visibility = '';
+              if (phase !== 'scrambling') return;
+              setPhase('ready');
+              if (!setup) learnScramble();
+              pad.focus();
+              resolve();
+            });
+          } catch (error) {
             canvas.style.visibility = '';
-            if (phase !== 'scrambling') return;
-            setPhase('ready');
-            learnScramble();
-            pad.focus();
-          });
-        } catch (error) {
-          canvas.style.visibility = '';
-          throw error;
-        } finally { resetting = false; }
+            throw error;
+          } finally { resetting = false; }
+        });
       }, function (error) {
         result.textContent = 'No scramble: ' + error.message;
         setPhase('idle');
+        if (setup) throw error; // the trainer's caller hears of it
       });
     }
 
@@ -713,6 +724,10 @@ window.KorvexPractice = (function () {
       lastSolveId = solve.id;
       sayFacts(solve.id, moves.length);
       setPhase('done');
+      if (drill) { // the trainer keeps its own statistics, apart from the session's
+        drill.record(solve);
+        return;
+      }
       allSolves.push(solve);
       showSolves();
       save({ solves: [solve] });
@@ -752,7 +767,7 @@ window.KorvexPractice = (function () {
       return true;
     }
 
-    scrambleButton.addEventListener('click', startScramble);
+    scrambleButton.addEventListener('click', function () { startScramble(); });
     cancelButton.addEventListener('click', function () {
       abandon('Cancelled: nothing was recorded.');
     });
@@ -779,6 +794,10 @@ window.KorvexPractice = (function () {
                bestAo5: a.bestAo5, bestAo12: a.bestAo12 };
     };
     hook.practiceStore = function () { return store ? store.kind : null; };
+    if (window.KorvexTrainer) {
+      window.KorvexTrainer.attach(panel, { hook: hook, programName: programName, element: element,
+        loaded: loaded, module: function () { return module; }, startSetup: startScramble });
+    }
     setPhase('idle');
     return { moved: moved, reset: reset, key: key, frame: frame };
   }
