@@ -1,8 +1,12 @@
-// colour_optimal.cpp -- iterative deepening on the one-colour distances, in both metrics
+// colour_optimal.cpp -- iterative deepening on three exact tables, in both metrics
 #include "solver/colour_optimal.h"
+
+#include <algorithm>
+#include <array>
 
 #include "solver/colour_position.h"
 #include "solver/notation.h"
+#include "solver/order_table.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
 
@@ -11,13 +15,63 @@ namespace {
 constexpr int kRevolve = 2;
 constexpr int kMaxRun = kSolverSlots / 2;
 
+// Where the search stands: the one-colour index, both projections, and the exact distance
+// in each of the three tables.
+struct Node {
+    uint32_t index;
+    uint32_t wedges;
+    uint32_t kites;
+    int one;
+    int wedgeBound;
+    int kiteBound;
+    int Bound() const { return std::max(one, std::max(wedgeBound, kiteBound)); }
+};
+
 struct OptimalSearch {
     const DistanceTable& table;
+    const OrderTable& wedgeTable;
+    const OrderTable& kiteTable;
     const MoveTables& moves;
+    const OrderMoveTables& orders;
+    std::array<std::array<uint32_t, 2>, 4> homes; // wedge and kite nodes of the four homes
     uint64_t nodeLimit;
     uint64_t nodes = 0;
     std::string keys{};
 };
+
+// A move changes each table's distance by -1, 0 or +1; the entry, modulo three, says which.
+int NextDistance(int entry, int distance) {
+    return entry == (distance + 2) % 3 ? distance - 1
+           : entry == distance % 3     ? distance
+                                       : distance + 1;
+}
+
+// The node after a key move; false for a refused revolve.
+bool Moved(const OptimalSearch& s, const Node& node, int key, Node& next) {
+    next.index = ApplyKeyMoveToIndex(s.moves, node.index, key);
+    if (next.index == kNoPosition) {
+        return false;
+    }
+    next.wedges = ApplyKeyMoveToOrderNode(s.moves, s.orders, BlockKind::Wedge, node.wedges, key);
+    next.kites = ApplyKeyMoveToOrderNode(s.moves, s.orders, BlockKind::Kite, node.kites, key);
+    return true;
+}
+
+// The distances of `next`, a neighbour of `from` in the search's metric.
+void Bounds(const OptimalSearch& s, const Node& from, Node& next) {
+    next.one = NextDistance(s.table.EntryAt(next.index), from.one);
+    next.wedgeBound = NextDistance(s.wedgeTable.EntryAt(next.wedges), from.wedgeBound);
+    next.kiteBound = NextDistance(s.kiteTable.EntryAt(next.kites), from.kiteBound);
+}
+
+bool IsHome(const OptimalSearch& s, const Node& node) {
+    for (const auto& home : s.homes) {
+        if (node.wedges == home[0] && node.kites == home[1]) {
+            return true;
+        }
+    }
+    return false;
+}
 
 // The same canonical order as the fast solver's: no key after its inverse, no two
 // revolves, runs of at most six (six only one way), upper turns before bottom turns.
@@ -28,32 +82,24 @@ bool Allows(int lastKey, int run, bool bottomTurned, int key) {
            nowRun <= kMaxRun && !(nowRun == kMaxRun && (key == 0 || key == 4));
 }
 
-bool Deepen(OptimalSearch& s, const SolverPosition& position, uint32_t index, int bound, int cost,
-            int limit, int lastKey, int run, bool bottomTurned) {
+bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey, int run,
+            bool bottomTurned) {
     ++s.nodes;
+    const int bound = node.Bound();
     if (cost + bound > limit || s.nodes > s.nodeLimit) {
         return false;
     }
-    if (bound == 0 && IsColourHome(position)) {
+    if (bound == 0 && IsHome(s, node)) {
         return true;
     }
     for (int key = 0; key < kKeyMoves; ++key) {
-        if (!Allows(lastKey, run, bottomTurned, key)) {
+        Node next{};
+        if (!Allows(lastKey, run, bottomTurned, key) || !Moved(s, node, key, next)) {
             continue;
         }
-        const uint32_t next = ApplyKeyMoveToIndex(s.moves, index, key);
-        if (next == kNoPosition) {
-            continue;
-        }
-        // One key moves the distance by -1, 0 or +1; the entry says which.
-        const int entry = s.table.EntryAt(next);
-        const int nextBound = entry == (bound + 2) % 3 ? bound - 1
-                              : entry == bound % 3     ? bound
-                                                       : bound + 1;
-        SolverPosition moved = position;
-        ApplyKeyMove(moved, key);
+        Bounds(s, node, next);
         s.keys += static_cast<char>('1' + key);
-        if (Deepen(s, moved, next, nextBound, cost + 1, limit, key, key == lastKey ? run + 1 : 1,
+        if (Deepen(s, next, cost + 1, limit, key, key == lastKey ? run + 1 : 1,
                    key == kRevolve ? false : (bottomTurned || key > kRevolve))) {
             return true;
         }
@@ -62,28 +108,24 @@ bool Deepen(OptimalSearch& s, const SolverPosition& position, uint32_t index, in
     return false;
 }
 
-// The twist metric: pairs (u,d) and revolves alternate; a pair or a revolve moves the
-// one-colour twist distance by at most one too.
-bool DeepenTwists(OptimalSearch& s, const SolverPosition& position, uint32_t index, int bound,
-                  int cost, int limit, bool afterPair, bool afterRevolve) {
+// The twist metric: pairs (u,d) and revolves alternate; a pair or a revolve moves each
+// table's twist distance by at most one too.
+bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool afterPair,
+                  bool afterRevolve) {
     ++s.nodes;
+    const int bound = node.Bound();
     if (cost + bound > limit || s.nodes > s.nodeLimit) {
         return false;
     }
-    if (bound == 0 && IsColourHome(position)) {
+    if (bound == 0 && IsHome(s, node)) {
         return true;
     }
-    const auto nextBound = [&](uint32_t next) {
-        const int entry = s.table.EntryAt(next);
-        return entry == (bound + 2) % 3 ? bound - 1 : entry == bound % 3 ? bound : bound + 1;
-    };
     const size_t size = s.keys.size();
-    const uint32_t revolved = ApplyKeyMoveToIndex(s.moves, index, kRevolve);
-    if (!afterRevolve && revolved != kNoPosition) {
-        SolverPosition moved = position;
-        ApplyKeyMove(moved, kRevolve);
+    Node revolved{};
+    if (!afterRevolve && Moved(s, node, kRevolve, revolved)) {
+        Bounds(s, node, revolved);
         s.keys += "3";
-        if (DeepenTwists(s, moved, revolved, nextBound(revolved), cost + 1, limit, false, true)) {
+        if (DeepenTwists(s, revolved, cost + 1, limit, false, true)) {
             return true;
         }
         s.keys.resize(size);
@@ -91,30 +133,32 @@ bool DeepenTwists(OptimalSearch& s, const SolverPosition& position, uint32_t ind
     if (afterPair) {
         return false;
     }
-    SolverPosition upper = position;
-    uint32_t upperIndex = index;
+    Node upper = node;
     for (int u = 0; u < kSolverSlots; ++u) {
-        SolverPosition both = upper;
-        uint32_t bothIndex = upperIndex;
+        Node both = upper;
         for (int d = 0; d < kSolverSlots; ++d) {
             if (u != 0 || d != 0) {
+                Bounds(s, node, both);
                 s.keys += KeysOfPair(u, d);
-                if (DeepenTwists(s, both, bothIndex, nextBound(bothIndex), cost + 1, limit, true,
-                                 false)) {
+                if (DeepenTwists(s, both, cost + 1, limit, true, false)) {
                     return true;
                 }
                 s.keys.resize(size);
             }
-            ApplyKeyMove(both, 3);
-            bothIndex = ApplyKeyMoveToIndex(s.moves, bothIndex, 3);
+            Moved(s, both, 3, both);
         }
-        ApplyKeyMove(upper, 1);
-        upperIndex = ApplyKeyMoveToIndex(s.moves, upperIndex, 1);
+        Moved(s, upper, 1, upper);
     }
     return false;
 }
 
 } // namespace
+
+void PrepareColourTables(SolverMetric metric, SearchProgress progress) {
+    GetDistanceTable(metric, 0, progress);
+    GetOrderTable(metric, BlockKind::Kite, 0, progress);
+    GetOrderTable(metric, BlockKind::Wedge, 0, progress);
+}
 
 OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, SolverMetric metric,
                                           uint64_t nodeLimit) {
@@ -123,19 +167,38 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
     if (!ArrangementOf(position, arrangement)) {
         return answer;
     }
-    const DistanceTable& table = GetDistanceTable(metric);
     if (nodeLimit == 0) {
         nodeLimit = metric == SolverMetric::Key ? kOptimalNodeLimitKeys : kOptimalNodeLimitTwists;
     }
-    OptimalSearch s{table, GetMoveTables(), nodeLimit};
-    const uint32_t index = PositionIndexOf(position);
-    const int bound = DistanceOf(table, index);
+    OptimalSearch s{GetDistanceTable(metric),
+                    GetOrderTable(metric, BlockKind::Wedge),
+                    GetOrderTable(metric, BlockKind::Kite),
+                    GetMoveTables(),
+                    GetOrderMoveTables(),
+                    {},
+                    nodeLimit};
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        Arrangement home;
+        ArrangementOf(ColourHomePosition(quarter), home);
+        s.homes[static_cast<size_t>(quarter)] = {OrderNodeOf(home, BlockKind::Wedge),
+                                                 OrderNodeOf(home, BlockKind::Kite)};
+    }
+    Node start{PositionIndexOf(position),
+               OrderNodeOf(arrangement, BlockKind::Wedge),
+               OrderNodeOf(arrangement, BlockKind::Kite),
+               0,
+               0,
+               0};
+    start.one = DistanceOf(s.table, start.index);
+    start.wedgeBound = OrderDistanceOf(s.wedgeTable, start.wedges);
+    start.kiteBound = OrderDistanceOf(s.kiteTable, start.kites);
+    const int bound = start.Bound();
     answer.distance = bound;
     for (int limit = bound; s.nodes <= nodeLimit; ++limit) {
         s.keys.clear();
         const bool found = metric == SolverMetric::Key
-                               ? Deepen(s, position, index, bound, 0, limit, -1, 0, false)
-                               : DeepenTwists(s, position, index, bound, 0, limit, false, false);
+                               ? Deepen(s, start, 0, limit, -1, 0, false)
+                               : DeepenTwists(s, start, 0, limit, false, false);
         if (found) {
             answer.found = true;
             answer.distance = limit;

@@ -1,11 +1,12 @@
 // colour_optimal.h -- optimal four-colour solutions in both metrics, by deepening search
 //
-// Iterative deepening over the moves of the metric, pruned on the one-colour program's
-// exact distance in it (every four-colour home is one of its homes, so no solution is
-// shorter). The table holds distances modulo three; a move changes the distance by at most
-// one, so each child's exact distance follows from its parent's. That bound is weak far
-// from home: random positions take seconds in keys and are out of reach in twists, where
-// the search gives up and says how far it has ruled out.
+// Iterative deepening over the moves of the metric, pruned on the largest of three exact
+// distances in it: the one-colour program's (every four-colour home is one of its homes,
+// so no solution is shorter), and those of shape x the order of the wedges and shape x the
+// order of the kites (solver/order_table.h: projections that the moves act on without
+// reading the rest). Each table holds distances modulo three; a move changes each distance
+// by at most one, so each child's exact distances follow from its parent's. Where the
+// search passes its node limit it gives up and says how far it has ruled out.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,10 @@ struct OptimalColourAnswer {
 // are out of reach (a twist node looks at up to 143 pairs).
 constexpr uint64_t kOptimalNodeLimitKeys = 1000000000;
 constexpr uint64_t kOptimalNodeLimitTwists = 200000000;
+
+// Builds the metric's three tables now (each on every core), telling `progress` how far
+// each has got; SolveColoursOptimally builds what is missing on first use.
+void PrepareColourTables(SolverMetric metric, SearchProgress progress = nullptr);
 
 // nodeLimit 0: the metric's own.
 OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position,
