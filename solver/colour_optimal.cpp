@@ -29,8 +29,8 @@ struct Node {
 
 struct OptimalSearch {
     const DistanceTable& table;
-    const OrderTable& wedgeTable;
-    const OrderTable& kiteTable;
+    const OrderTable* wedgeTable; // both null: the one-colour table alone
+    const OrderTable* kiteTable;
     const MoveTables& moves;
     const OrderMoveTables& orders;
     std::array<std::array<uint32_t, 2>, 4> homes; // wedge and kite nodes of the four homes
@@ -57,11 +57,30 @@ bool Moved(const OptimalSearch& s, const Node& node, int key, Node& next) {
     return true;
 }
 
-// The distances of `next`, a neighbour of `from` in the search's metric.
-void Bounds(const OptimalSearch& s, const Node& from, Node& next) {
+// The distances of `next`, a neighbour of `from` in the search's metric, one table after
+// the other; false as soon as one says that `next` cannot be home within `left` moves (the
+// rest are not needed then: that node is not searched).
+template <bool Orders>
+bool Bounds(const OptimalSearch& s, const Node& from, Node& next, int left) {
     next.one = NextDistance(s.table.EntryAt(next.index), from.one);
-    next.wedgeBound = NextDistance(s.wedgeTable.EntryAt(next.wedges), from.wedgeBound);
-    next.kiteBound = NextDistance(s.kiteTable.EntryAt(next.kites), from.kiteBound);
+    if (!Orders || next.one > left) {
+        return next.one <= left;
+    }
+    next.kiteBound = NextDistance(s.kiteTable->EntryAt(next.kites), from.kiteBound);
+    if (next.kiteBound > left) {
+        return false;
+    }
+    next.wedgeBound = NextDistance(s.wedgeTable->EntryAt(next.wedges), from.wedgeBound);
+    return next.wedgeBound <= left;
+}
+
+template <bool Orders>
+void Prefetch(const OptimalSearch& s, const Node& node) {
+    __builtin_prefetch(&s.table.words[node.index >> 5]);
+    if (Orders) {
+        __builtin_prefetch(&s.kiteTable->words[node.kites >> 5]);
+        __builtin_prefetch(&s.wedgeTable->words[node.wedges >> 5]);
+    }
 }
 
 bool IsHome(const OptimalSearch& s, const Node& node) {
@@ -82,6 +101,7 @@ bool Allows(int lastKey, int run, bool bottomTurned, int key) {
            nowRun <= kMaxRun && !(nowRun == kMaxRun && (key == 0 || key == 4));
 }
 
+template <bool Orders>
 bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey, int run,
             bool bottomTurned) {
     ++s.nodes;
@@ -92,15 +112,24 @@ bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey
     if (bound == 0 && IsHome(s, node)) {
         return true;
     }
+    // Every child's entries are asked for at once, so that their reads from memory overlap.
+    std::array<Node, kKeyMoves> children{};
+    std::array<bool, kKeyMoves> allowed{};
     for (int key = 0; key < kKeyMoves; ++key) {
-        Node next{};
-        if (!Allows(lastKey, run, bottomTurned, key) || !Moved(s, node, key, next)) {
+        allowed[key] =
+            Allows(lastKey, run, bottomTurned, key) && Moved(s, node, key, children[key]);
+        if (allowed[key]) {
+            Prefetch<Orders>(s, children[key]);
+        }
+    }
+    for (int key = 0; key < kKeyMoves; ++key) {
+        Node& next = children[key];
+        if (!allowed[key] || !Bounds<Orders>(s, node, next, limit - cost - 1)) {
             continue;
         }
-        Bounds(s, node, next);
         s.keys += static_cast<char>('1' + key);
-        if (Deepen(s, next, cost + 1, limit, key, key == lastKey ? run + 1 : 1,
-                   key == kRevolve ? false : (bottomTurned || key > kRevolve))) {
+        if (Deepen<Orders>(s, next, cost + 1, limit, key, key == lastKey ? run + 1 : 1,
+                           key == kRevolve ? false : (bottomTurned || key > kRevolve))) {
             return true;
         }
         s.keys.pop_back();
@@ -110,6 +139,7 @@ bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey
 
 // The twist metric: pairs (u,d) and revolves alternate; a pair or a revolve moves each
 // table's twist distance by at most one too.
+template <bool Orders>
 bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool afterPair,
                   bool afterRevolve) {
     ++s.nodes;
@@ -122,10 +152,10 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     }
     const size_t size = s.keys.size();
     Node revolved{};
-    if (!afterRevolve && Moved(s, node, kRevolve, revolved)) {
-        Bounds(s, node, revolved);
+    if (!afterRevolve && Moved(s, node, kRevolve, revolved) &&
+        Bounds<Orders>(s, node, revolved, limit - cost - 1)) {
         s.keys += "3";
-        if (DeepenTwists(s, revolved, cost + 1, limit, false, true)) {
+        if (DeepenTwists<Orders>(s, revolved, cost + 1, limit, false, true)) {
             return true;
         }
         s.keys.resize(size);
@@ -133,21 +163,37 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     if (afterPair) {
         return false;
     }
+    // The pairs worth a look, their entries asked for at once (see Deepen).
+    std::array<Node, kSolverSlots * kSolverSlots> pairs{};
+    std::array<uint8_t, kSolverSlots * kSolverSlots> steps{};
+    int count = 0;
     Node upper = node;
     for (int u = 0; u < kSolverSlots; ++u) {
         Node both = upper;
         for (int d = 0; d < kSolverSlots; ++d) {
-            if (u != 0 || d != 0) {
-                Bounds(s, node, both);
-                s.keys += KeysOfPair(u, d);
-                if (DeepenTwists(s, both, cost + 1, limit, true, false)) {
-                    return true;
-                }
-                s.keys.resize(size);
+            // After a pair only a revolve may follow, so a pair that leaves the cut
+            // blocked leads nowhere unless it ends at home.
+            if ((u != 0 || d != 0) &&
+                (IsShapeCutFree(s.moves, ShapeOfIndex(both.index)) || IsHome(s, both))) {
+                Prefetch<Orders>(s, both);
+                pairs[static_cast<size_t>(count)] = both;
+                steps[static_cast<size_t>(count++)] = static_cast<uint8_t>(kSolverSlots * u + d);
             }
             Moved(s, both, 3, both);
         }
         Moved(s, upper, 1, upper);
+    }
+    for (int i = 0; i < count; ++i) {
+        Node& both = pairs[static_cast<size_t>(i)];
+        if (!Bounds<Orders>(s, node, both, limit - cost - 1)) {
+            continue;
+        }
+        s.keys += KeysOfPair(steps[static_cast<size_t>(i)] / kSolverSlots,
+                             steps[static_cast<size_t>(i)] % kSolverSlots);
+        if (DeepenTwists<Orders>(s, both, cost + 1, limit, true, false)) {
+            return true;
+        }
+        s.keys.resize(size);
     }
     return false;
 }
@@ -160,19 +206,19 @@ void PrepareColourTables(SolverMetric metric, SearchProgress progress) {
     GetOrderTable(metric, BlockKind::Wedge, 0, progress);
 }
 
-OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, SolverMetric metric,
-                                          uint64_t nodeLimit) {
+bool HasColourTables(SolverMetric metric) {
+    return HasDistanceTable(metric) && HasOrderTable(metric, BlockKind::Kite) &&
+           HasOrderTable(metric, BlockKind::Wedge);
+}
+
+namespace {
+
+OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, SolverMetric metric,
+                           uint64_t nodeLimit, bool orders) {
     OptimalColourAnswer answer;
-    Arrangement arrangement;
-    if (!ArrangementOf(position, arrangement)) {
-        return answer;
-    }
-    if (nodeLimit == 0) {
-        nodeLimit = metric == SolverMetric::Key ? kOptimalNodeLimitKeys : kOptimalNodeLimitTwists;
-    }
     OptimalSearch s{GetDistanceTable(metric),
-                    GetOrderTable(metric, BlockKind::Wedge),
-                    GetOrderTable(metric, BlockKind::Kite),
+                    orders ? &GetOrderTable(metric, BlockKind::Wedge) : nullptr,
+                    orders ? &GetOrderTable(metric, BlockKind::Kite) : nullptr,
                     GetMoveTables(),
                     GetOrderMoveTables(),
                     {},
@@ -183,22 +229,26 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
         s.homes[static_cast<size_t>(quarter)] = {OrderNodeOf(home, BlockKind::Wedge),
                                                  OrderNodeOf(home, BlockKind::Kite)};
     }
-    Node start{PositionIndexOf(position),
+    Node start{index,
                OrderNodeOf(arrangement, BlockKind::Wedge),
                OrderNodeOf(arrangement, BlockKind::Kite),
                0,
                0,
                0};
     start.one = DistanceOf(s.table, start.index);
-    start.wedgeBound = OrderDistanceOf(s.wedgeTable, start.wedges);
-    start.kiteBound = OrderDistanceOf(s.kiteTable, start.kites);
+    if (orders) {
+        start.wedgeBound = OrderDistanceOf(*s.wedgeTable, start.wedges);
+        start.kiteBound = OrderDistanceOf(*s.kiteTable, start.kites);
+    }
     const int bound = start.Bound();
     answer.distance = bound;
     for (int limit = bound; s.nodes <= nodeLimit; ++limit) {
         s.keys.clear();
         const bool found = metric == SolverMetric::Key
-                               ? Deepen(s, start, 0, limit, -1, 0, false)
-                               : DeepenTwists(s, start, 0, limit, false, false);
+                               ? (orders ? Deepen<true>(s, start, 0, limit, -1, 0, false)
+                                         : Deepen<false>(s, start, 0, limit, -1, 0, false))
+                               : (orders ? DeepenTwists<true>(s, start, 0, limit, false, false)
+                                         : DeepenTwists<false>(s, start, 0, limit, false, false));
         if (found) {
             answer.found = true;
             answer.distance = limit;
@@ -210,5 +260,40 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
         }
     }
     answer.nodes = s.nodes;
+    return answer;
+}
+
+} // namespace
+
+OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, SolverMetric metric,
+                                          uint64_t nodeLimit, SearchProgress progress,
+                                          ColourPruning pruning) {
+    Arrangement arrangement;
+    if (!ArrangementOf(position, arrangement)) {
+        return OptimalColourAnswer{};
+    }
+    if (nodeLimit == 0) {
+        nodeLimit = metric == SolverMetric::Key ? kOptimalNodeLimitKeys : kOptimalNodeLimitTwists;
+    }
+    const uint32_t index = PositionIndexOf(position);
+    if (pruning == ColourPruning::OneColour) {
+        return Search(arrangement, index, metric, nodeLimit, false);
+    }
+    uint64_t spent = 0;
+    if (pruning == ColourPruning::Auto && !HasColourTables(metric)) {
+        // Near home the small table finds the answer at once; the large ones are built
+        // only when it does not. Either way the answer is the same: with any bound that
+        // never overestimates, the last round still visits every sequence of the optimal
+        // length that reaches home, in the same order, and takes the first.
+        const OptimalColourAnswer quick =
+            Search(arrangement, index, metric, std::min(nodeLimit, kOptimalQuickNodes), false);
+        if (quick.found || nodeLimit <= kOptimalQuickNodes) {
+            return quick;
+        }
+        spent = quick.nodes;
+    }
+    PrepareColourTables(metric, progress);
+    OptimalColourAnswer answer = Search(arrangement, index, metric, nodeLimit - spent, true);
+    answer.nodes += spent;
     return answer;
 }

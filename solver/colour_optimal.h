@@ -22,17 +22,27 @@ struct OptimalColourAnswer {
     uint64_t nodes = 0;
 };
 
-// Where the search gives up, by metric: about 90 s on the development machine in keys,
-// where a random position took 3 s (median); about 12 s in twists, where random positions
-// are out of reach (a twist node looks at up to 143 pairs).
-constexpr uint64_t kOptimalNodeLimitKeys = 1000000000;
-constexpr uint64_t kOptimalNodeLimitTwists = 200000000;
+// Where the search gives up, by metric (nodes are the positions searched, not those
+// pruned): about a minute on the development machine in keys and half a minute in twists,
+// far beyond what random positions took there (README, "Solving the puzzle").
+constexpr uint64_t kOptimalNodeLimitKeys = 200000000;
+constexpr uint64_t kOptimalNodeLimitTwists = 100000000;
+// How long the one-colour table alone is tried before the two large tables are built
+// (about a quarter of a second).
+constexpr uint64_t kOptimalQuickNodes = 1000000;
+
+// Which tables prune: Auto tries the one-colour table alone for kOptimalQuickNodes nodes
+// unless the large ones are built already, then builds them (telling `progress`) and
+// searches on all three; the other two force one way.
+enum class ColourPruning { Auto, OneColour, AllTables };
 
 // Builds the metric's three tables now (each on every core), telling `progress` how far
-// each has got; SolveColoursOptimally builds what is missing on first use.
+// each has got; and whether they are built.
 void PrepareColourTables(SolverMetric metric, SearchProgress progress = nullptr);
+bool HasColourTables(SolverMetric metric);
 
 // nodeLimit 0: the metric's own.
 OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position,
                                           SolverMetric metric = SolverMetric::Key,
-                                          uint64_t nodeLimit = 0);
+                                          uint64_t nodeLimit = 0, SearchProgress progress = nullptr,
+                                          ColourPruning pruning = ColourPruning::Auto);

@@ -80,8 +80,8 @@ OrderMoveTables BuildOrderMoveTables() {
 class OrderSearch {
 public:
     OrderSearch(OrderTable& table, int threads, SearchProgress progress)
-        : table_(table), moves_(GetMoveTables()), orders_(GetOrderMoveTables()),
-          threads_(threads), progress_(progress) {}
+        : table_(table), moves_(GetMoveTables()), orders_(GetOrderMoveTables()), threads_(threads),
+          progress_(progress) {}
 
     void Run();
 

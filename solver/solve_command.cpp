@@ -454,7 +454,8 @@ void PrintStats(bool json, std::string& out) {
 
 } // namespace
 
-int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std::string& err,
+                    SearchProgress progress) {
     Options options;
     std::string error;
     if (!ReadOptions(args, options, error)) {
@@ -489,7 +490,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         if (!options.json) {
             out += "seed: " + std::to_string(request.seed) + "\n";
         }
-        WriteScrambles(request, !options.fast, options.json, out);
+        WriteScrambles(request, !options.fast, options.json, out, progress);
         return 0;
     }
     SolverPosition position = HomePosition();
@@ -511,7 +512,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         return kSolveUsageError;
     }
     if (options.colours && !options.shape) {
-        WriteColourAnswer(position, options.metric, options.fast, options.json, out);
+        WriteColourAnswer(position, options.metric, options.fast, options.json, out, progress);
         return 0;
     }
     const SolverTarget target = options.shape ? SolverTarget::Shape : SolverTarget::OneColour;
