@@ -1,8 +1,10 @@
 // colour_optimal_bench.cpp -- the optimal four-colour search's figures over random positions
 //
-// Usage: korvex_colour_optimal_bench [POSITIONS [key|twist|both [THREADS]]]
+// Usage: korvex_colour_optimal_bench [POSITIONS [key|twist|both [THREADS [BUILD_THREADS]]]]
 // Builds the metric's three tables (the one-colour distances, shape x wedge order, shape x
-// kite order) on every core and prints their build time and size; then draws POSITIONS
+// kite order) on BUILD_THREADS threads (every core by default) and prints their build time,
+// size and a checksum of each large table's content (the same for any number of threads,
+// which two runs with different BUILD_THREADS show); then draws POSITIONS
 // (1,000 by default) random-state four-colour positions with Korvex's own generator (seed
 // 2026, the draw of korvex_colour_bench), solves each optimally, THREADS searches at a time
 // (every core by default, each search on one thread), and prints the search times
@@ -37,14 +39,23 @@ double Percentile(std::vector<double> values, double share) {
     return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
-void Measure(const std::vector<SolverPosition>& positions, SolverMetric metric, int threads) {
+// FNV-1a over the entries' words.
+uint64_t ChecksumOf(const OrderTable& table) {
+    uint64_t hash = 14695981039346656037ull;
+    for (size_t w = 0; w < table.wordCount; ++w) {
+        hash = (hash ^ table.words[w].load(std::memory_order_relaxed)) * 1099511628211ull;
+    }
+    return hash;
+}
+
+void Measure(const std::vector<SolverPosition>& positions, SolverMetric metric, int threads,
+             int buildThreads) {
     const char* unit = metric == SolverMetric::Key ? "keys" : "twists";
     const auto start = std::chrono::steady_clock::now();
-    PrepareColourTables(metric);
+    const DistanceTable& one = GetDistanceTable(metric, buildThreads);
+    const OrderTable& wedges = GetOrderTable(metric, BlockKind::Wedge, buildThreads);
+    const OrderTable& kites = GetOrderTable(metric, BlockKind::Kite, buildThreads);
     const double build = Seconds(start);
-    const OrderTable& wedges = GetOrderTable(metric, BlockKind::Wedge);
-    const OrderTable& kites = GetOrderTable(metric, BlockKind::Kite);
-    const DistanceTable& one = GetDistanceTable(metric);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%s: tables built in %.1f s (one-colour %.1f s, wedges %.1f s, kites %.1f s), "
@@ -52,8 +63,15 @@ void Measure(const std::vector<SolverPosition>& positions, SolverMetric metric, 
                 unit, build, one.buildSeconds, wedges.buildSeconds, kites.buildSeconds,
                 static_cast<double>(one.Bytes() + wedges.Bytes() + kites.Bytes()) / 1048576.0,
                 static_cast<double>(usage.ru_maxrss) / 1024.0);
-    std::printf("  largest projected distance: wedges %zu, kites %zu\n",
-                wedges.histogram.size() - 1, kites.histogram.size() - 1);
+    std::printf("  largest projected distance: wedges %zu, kites %zu; built on %d and %d "
+                "threads; checksums %016llx %016llx\n",
+                wedges.histogram.size() - 1, kites.histogram.size() - 1, wedges.threads,
+                kites.threads, static_cast<unsigned long long>(ChecksumOf(wedges)),
+                static_cast<unsigned long long>(ChecksumOf(kites)));
+    std::fflush(stdout);
+    if (positions.empty()) {
+        return;
+    }
     const size_t count = positions.size();
     std::vector<OptimalColourAnswer> answers(count);
     std::vector<double> seconds(count);
@@ -98,6 +116,7 @@ void Measure(const std::vector<SolverPosition>& positions, SolverMetric metric, 
         std::printf(" %d:%d", d, n);
     }
     std::printf("\n");
+    std::fflush(stdout);
 }
 
 } // namespace
@@ -109,16 +128,17 @@ int main(int argc, char** argv) {
     if (threads <= 0) {
         threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     }
+    const int buildThreads = argc > 4 ? std::atoi(argv[4]) : 0;
     SeedRandomNumbers(2026);
     std::vector<SolverPosition> positions;
     for (int i = 0; i < count; ++i) {
         positions.push_back(DrawColourPosition());
     }
     if (std::strcmp(metrics, "twist") != 0) {
-        Measure(positions, SolverMetric::Key, threads);
+        Measure(positions, SolverMetric::Key, threads, buildThreads);
     }
     if (std::strcmp(metrics, "key") != 0) {
-        Measure(positions, SolverMetric::Twist, threads);
+        Measure(positions, SolverMetric::Twist, threads, buildThreads);
     }
     return 0;
 }
