@@ -23,8 +23,8 @@ struct OptimalColourAnswer {
 };
 
 // Where the search gives up, by metric (nodes are the positions searched, not those
-// pruned): about a minute on the development machine in keys and half a minute in twists,
-// far beyond what random positions took there (README, "Solving the puzzle").
+// pruned): about a minute on a quiet core of the development machine in keys, where no
+// random position needed as much, and half a minute in twists, where some 3 % do.
 constexpr uint64_t kOptimalNodeLimitKeys = 200000000;
 constexpr uint64_t kOptimalNodeLimitTwists = 100000000;
 // How long the one-colour table alone is tried before the two large tables are built
