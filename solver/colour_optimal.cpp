@@ -37,7 +37,18 @@ struct OptimalSearch {
     uint64_t nodeLimit;
     uint64_t nodes = 0;
     std::string keys{};
+    std::vector<std::string>* found = nullptr; // listing: every hit, until `wanted`
+    size_t wanted = 0;
 };
+
+// At home: true ends the search; a listing keeps the hit and goes on until it has enough.
+bool Hit(OptimalSearch& s) {
+    if (s.found == nullptr) {
+        return true;
+    }
+    s.found->push_back(s.keys);
+    return s.found->size() >= s.wanted;
+}
 
 // A move changes each table's distance by -1, 0 or +1; the entry, modulo three, says which.
 int NextDistance(int entry, int distance) {
@@ -110,7 +121,7 @@ bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey
         return false;
     }
     if (bound == 0 && IsHome(s, node)) {
-        return true;
+        return Hit(s);
     }
     // Every child's entries are asked for at once, so that their reads from memory overlap.
     std::array<Node, kKeyMoves> children{};
@@ -148,7 +159,7 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
         return false;
     }
     if (bound == 0 && IsHome(s, node)) {
-        return true;
+        return Hit(s);
     }
     const size_t size = s.keys.size();
     Node revolved{};
@@ -213,8 +224,10 @@ bool HasColourTables(SolverMetric metric) {
 
 namespace {
 
+// With `list`, every hit of the first depth that has one, up to `wanted`.
 OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, SolverMetric metric,
-                           uint64_t nodeLimit, bool orders) {
+                           uint64_t nodeLimit, bool orders,
+                           std::vector<std::string>* list = nullptr, size_t wanted = 0) {
     OptimalColourAnswer answer;
     OptimalSearch s{GetDistanceTable(metric),
                     orders ? &GetOrderTable(metric, BlockKind::Wedge) : nullptr,
@@ -223,6 +236,8 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
                     GetOrderMoveTables(),
                     {},
                     nodeLimit};
+    s.found = list;
+    s.wanted = wanted;
     for (int quarter = 0; quarter < 4; ++quarter) {
         Arrangement home;
         ArrangementOf(ColourHomePosition(quarter), home);
@@ -249,10 +264,11 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
                                          : Deepen<false>(s, start, 0, limit, -1, 0, false))
                                : (orders ? DeepenTwists<true>(s, start, 0, limit, false, false)
                                          : DeepenTwists<false>(s, start, 0, limit, false, false));
-        if (found) {
+        if (found || (list != nullptr && !list->empty())) {
+            // No hit below the optimal depth, so the first depth with hits is it.
             answer.found = true;
             answer.distance = limit;
-            answer.keys = s.keys;
+            answer.keys = list != nullptr ? list->front() : s.keys;
             break;
         }
         if (s.nodes <= nodeLimit) {
@@ -296,4 +312,42 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
     OptimalColourAnswer answer = Search(arrangement, index, metric, nodeLimit - spent, true);
     answer.nodes += spent;
     return answer;
+}
+
+OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMetric metric,
+                                       size_t most, uint64_t nodeLimit) {
+    OptimalColourList list;
+    Arrangement arrangement;
+    if (!ArrangementOf(position, arrangement)) {
+        return list;
+    }
+    if (nodeLimit == 0) {
+        nodeLimit = metric == SolverMetric::Key ? kOptimalNodeLimitKeys : kOptimalNodeLimitTwists;
+    }
+    const uint32_t index = PositionIndexOf(position);
+    const size_t wanted = most + 1; // one more than asked for tells whether the list is whole
+    // As for one answer: the one-colour table alone first, unless the large ones are built;
+    // every bound that never overestimates lists the same solutions in the same order.
+    uint64_t spent = 0;
+    OptimalColourAnswer answer;
+    if (!HasColourTables(metric)) {
+        const uint64_t quickLimit = std::min(nodeLimit, kOptimalQuickNodes);
+        answer = Search(arrangement, index, metric, quickLimit, false, &list.keys, wanted);
+        spent = answer.nodes;
+    }
+    if (!(answer.found && answer.nodes <= std::min(nodeLimit, kOptimalQuickNodes)) &&
+        spent < nodeLimit) {
+        list.keys.clear();
+        PrepareColourTables(metric);
+        answer = Search(arrangement, index, metric, nodeLimit - spent, true, &list.keys, wanted);
+        answer.nodes += spent;
+    }
+    list.found = answer.found;
+    list.distance = answer.distance;
+    list.complete = list.found && answer.nodes <= nodeLimit && list.keys.size() <= most;
+    if (list.keys.size() > most) {
+        list.keys.resize(most);
+    }
+    list.nodes = answer.nodes;
+    return list;
 }
