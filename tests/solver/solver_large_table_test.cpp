@@ -6,7 +6,8 @@
 // than one away, one of them one nearer), and so must its neighbours', which a single
 // wrong entry breaks. A planted
 // wrong entry shows that both checks see one. Then the search that prunes on all three
-// tables must give the same answers as the one on the one-colour table alone.
+// tables must give the same answers as the one on the one-colour table alone, and the
+// listing of every optimal solution on them the same first one.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -244,6 +245,21 @@ void ExpectSameAnswers(SolverMetric metric, int count, int keys) {
         }
         EXPECT_TRUE(IsColourHome(played)) << all.keys;
         EXPECT_EQ(CountMoves(all.keys, metric), all.distance) << all.keys;
+        // The listing runs on the same tables once they are built: the same first
+        // solution, and every one listed as long and home.
+        ASSERT_TRUE(HasColourTables(metric));
+        const OptimalColourList list = ListColoursOptimally(position, metric, 20);
+        ASSERT_TRUE(list.found && !list.keys.empty()) << PositionText(position);
+        EXPECT_EQ(list.distance, one.distance);
+        EXPECT_EQ(list.keys.front(), one.keys);
+        for (const std::string& keys : list.keys) {
+            SolverPosition listed = position;
+            for (char key : keys) {
+                ASSERT_TRUE(ApplyKeyMove(listed, key - '1')) << keys;
+            }
+            EXPECT_TRUE(IsColourHome(listed)) << keys;
+            EXPECT_EQ(CountMoves(keys, metric), list.distance) << keys;
+        }
     }
 }
 
