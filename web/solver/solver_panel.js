@@ -152,7 +152,7 @@ window.KorvexSolverPanel = (function () {
     function describe(answer) {
       if (answer.distance === 0) return shape ? 'The shape is home.' : 'The puzzle is home.';
       const move = moveOf(answer.solution_keys[0]);
-      return (shape ? 'Shape: ' : '') + 'next move key ' + move.key + ' ' + move.step + ', ' +
+      return (shape ? 'Shape: ' : '') + 'next move key ' + hook.keyName(move.key) + ' ' + move.step + ', ' +
           moves(answer.distance) + ' left' + (shape ? ' to the home shape.' : '.');
     }
 
@@ -226,7 +226,7 @@ window.KorvexSolverPanel = (function () {
         const result = hook.solverPress(move.key);
         if (result !== 'started') {
           end('Solve stopped at move ' + (mine.played + 1) + ' of ' + mine.keys.length +
-              ': key ' + move.key + ' ' + move.step + ' was ' + (result === 'refused' ?
+              ': key ' + hook.keyName(move.key) + ' ' + move.step + ' was ' + (result === 'refused' ?
               'refused, a block lies across the cut.' : 'not taken by the program.'));
           return;
         }
@@ -270,6 +270,9 @@ window.KorvexSolverPanel = (function () {
     return {
       // For the tests: true while a hint or a solve is under way.
       busy: function () { return job !== null; },
+      // The worker's answer for a position, as a hint gets it ({ answer } or { error });
+      // restarted(text) hears when a search for another position had to end first.
+      ask: ask,
       interrupt: function (reason) {
         if (job === null) {
           if (offered) say('');
