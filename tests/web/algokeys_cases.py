@@ -31,6 +31,10 @@ import notation_cases
 import page_cases
 
 PLAYED_TO_THE_END = 40  # texts of more moves are started, then stopped by key s
+# A text typed into the field, and its distance for vantrel, recorded from korvex-solve
+# --json "(3,0)/(0,3)/"; --solve asks korvex-solve again.
+TYPED = "(3,0)/(0,3)/"
+TYPED_DISTANCE = 5
 
 
 def wait_rest(page):
@@ -61,12 +65,14 @@ def record_keys(page):
         }""")
 
 
-def solve_output(solve, program, *moves):
-    run = subprocess.run([solve, "--program", "vantrel-b", "--fast", "--json"] + list(moves),
+def solve_output(solve, *moves):
+    """korvex-solve's fast four-colour answer, which names every block of both layers: two
+    positions with the same answer are the same for either program."""
+    run = subprocess.run([solve, "--program", "vantrel-b", "--fast"] + list(moves),
                          capture_output=True, timeout=120)
     if run.returncode != 0:
         fail("korvex-solve %r: %s" % (moves, run.stderr.decode("utf-8", "replace")))
-    return json.loads(run.stdout)
+    return run.stdout.decode("utf-8")
 
 
 def case_algorithm(ctx, program):
@@ -119,8 +125,8 @@ def case_algorithm(ctx, program):
             timeout=120)
         if ctx.args.solve and codes:
             position = page.js("return window.korvex.position()")
-            from_text = solve_output(ctx.args.solve, program, text)
-            from_page = solve_output(ctx.args.solve, program, "--position", position)
+            from_text = solve_output(ctx.args.solve, text)
+            from_page = solve_output(ctx.args.solve, "--position", position)
             if from_text != from_page:
                 fail("%s: korvex-solve from the text gives %r, from the page's position %r"
                      % (where, from_text, from_page))
@@ -135,19 +141,20 @@ def case_algorithm(ctx, program):
     page.hook_press("i")
     wait_rest(page)
     field.clear()
-    field.send_keys("(3,0)/(0,3)/")
+    field.send_keys(TYPED)
     page.driver.find_element(By.ID, "algorithm-play").click()
     wait_until("the typed text played", lambda: page.js(
-        "return window.korvex.moveLog()") == "(3,0)/(0,3)/", timeout=60)
+        "return window.korvex.moveLog()") == TYPED, timeout=60)
     said = wait_until("its distance", lambda: "Distance" in box_status(page) and
                       box_status(page), timeout=120)
-    if ctx.args.solve and program == "vantrel":
-        distance = solve_output(ctx.args.solve, program, "(3,0)/(0,3)/")
-        one_colour = subprocess.run([ctx.args.solve, "--json", "(3,0)/(0,3)/"],
-                                    capture_output=True, timeout=300)
-        expected = json.loads(one_colour.stdout)["distance"]
-        if "Distance: %d move" % expected not in said:
-            fail("the box says %r, korvex-solve distance %d (%r)" % (said, expected, distance))
+    if program == "vantrel":
+        expected = TYPED_DISTANCE
+        if ctx.args.solve:
+            asked = subprocess.run([ctx.args.solve, "--json", TYPED], capture_output=True,
+                                   timeout=300)
+            expected = json.loads(asked.stdout)["distance"]
+        if "Distance: %d moves (optimal)" % expected not in said:
+            fail("the box says %r, korvex-solve distance %d" % (said, expected))
     # Undo takes the algorithm's moves back one by one, as any others.
     page.js("window.korvex.undo()")
     wait_rest(page)

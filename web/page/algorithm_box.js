@@ -115,7 +115,53 @@ window.KorvexAlgorithmBox = (function () {
     // The distance of the position reached, asked of the solver's worker as a hint is: an
     // optimal count where the answer is optimal, else the fast solver's length and the
     // lower bound. While it searches the box may be used again; a late answer for an old
-    // position is dropped.
+    // position is dropped. The question goes through the solver panel's hook.ask where the
+    // page has one, which waits for the player's own hint; else to a worker of the box's
+    // own, asked as the panel asks it (shape: the four-colour program's question for a
+    // worker that knows only the shape, question: for one that knows every block).
+    let worker = null;
+    let question = null; // { resolve, silence } of the question the box's worker works on
+    function answer(result) {
+      if (question === null) return;
+      const done = question;
+      question = null;
+      clearTimeout(done.silence);
+      done.resolve(result);
+    }
+    function endWorker() {
+      if (worker !== null) worker.terminate();
+      worker = null;
+    }
+    function askDistance(position) {
+      if (hook.ask) return hook.ask({ position: position, twists: false });
+      if (question !== null) { // an old question still searching: its worker goes
+        endWorker();
+        answer({ error: 'the solver was started again for another position' });
+      }
+      if (worker === null) {
+        worker = new Worker('solver_worker.js');
+        worker.onmessage = function (event) {
+          const m = event.data;
+          if (m.id === null) endWorker(); // the solver itself could not be loaded
+          answer(m.error !== undefined ? { error: m.error } : { answer: m.answer });
+        };
+        worker.onerror = function (event) {
+          event.preventDefault();
+          endWorker();
+          answer({ error: 'solver_worker.js could not be loaded or failed' });
+        };
+      }
+      const colours = programName === 'vantrel-b';
+      worker.postMessage({ id: 1, position: position, shape: colours,
+                           question: colours ? 2 : 0, twists: false, plan: '' });
+      return new Promise(function (resolve) {
+        question = { resolve: resolve, silence: setTimeout(function () {
+          endWorker();
+          answer({ error: 'the solver gave no answer within 60 s and was stopped' });
+        }, 60000) };
+      });
+    }
+
     let asked = 0;
     let waiting = null; // the text said before the distance, while it is searched for
     function distance(mine) {
@@ -124,13 +170,12 @@ window.KorvexAlgorithmBox = (function () {
       const position = hook.position();
       const mark = ++asked;
       waiting = played;
-      solverPanel.ask(position, function (text) { say(played + ' ' + text); })
-          .then(function (result) {
-            if (mark !== asked) return;
-            waiting = null;
-            say(played + ' ' + (result.error ? 'The solver could not answer: ' +
-                result.error + '.' : describe(result.answer)));
-          });
+      askDistance(position).then(function (result) {
+        if (mark !== asked) return;
+        waiting = null;
+        say(played + ' ' + (result.error ? 'The solver could not answer: ' + result.error +
+            '.' : describe(result.answer)));
+      });
     }
 
     function describe(answer) {

@@ -272,9 +272,6 @@ window.KorvexSolverPanel = (function () {
     return {
       // For the tests: true while a hint or a solve is under way.
       busy: function () { return job !== null; },
-      // The worker's answer for a position, as a hint gets it ({ answer } or { error });
-      // restarted(text) hears when a search for another position had to end first.
-      ask: ask,
       interrupt: function (reason) {
         if (job === null) {
           if (offered) say('');
