@@ -15,7 +15,8 @@ web.PROGRAM.algokeys_access).
 - my_keys_no_storage: where localStorage throws, the page starts with the program's keys
   and the panel says the keys are kept in this tab only, and they work.
 - algokeys_access: every control of both has a name and is reached by Tab, the keys are
-  changed from the keyboard alone, and the page's contrast holds with both open.
+  changed from the keyboard alone, the page's contrast holds with both open, nothing in
+  them is animated, and with reduced motion a key changed before the start plays after it.
 """
 
 import json
@@ -375,7 +376,41 @@ def case_algokeys_access(ctx, program):
     wait_until("the revolve typed", lambda: log(page) == "/", timeout=60)
     contrast = page_cases.case_contrast(OpenPanels(ctx, page), program)
     page.js("window.korvex.restoreKeys()")
-    return "named, reached by Tab, changed by keys; %s" % contrast
+    moving = page.js("""
+        return Array.from(document.querySelectorAll('#my-keys *, #algorithm *')).filter(e => {
+          const s = getComputedStyle(e);
+          return s.animationName !== 'none' || parseFloat(s.transitionDuration) > 0;
+        }).map(e => e.outerHTML.slice(0, 60));""")
+    if moving:
+        fail("animated in the panels: %r" % moving)
+    # Reduced motion: the program waits for its start; the keys are changed before it, and
+    # the new key plays once it runs.
+    driver = ctx.browser.driver
+    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+        "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+    try:
+        driver.get("%sindex.html?program=%s" % (ctx.address, program))
+        wait_until("the start button", lambda: driver.execute_script(
+            "return !document.getElementById('waiting').hidden"), timeout=60)
+        open_keys(page)
+        if page.js("return [window.korvex.setKey('1', 'f'), window.korvex.frameSteps]") != [
+                {"ok": True}, 0]:
+            fail("a key changed before the start, or the program started: %r" % page.js(
+                "return window.korvex.frameSteps"))
+        page.js("document.getElementById('start').click()")
+        wait_until("the first frame after the start", lambda: page.js(
+            "return window.korvex.firstFrameAt !== null"), timeout=60)
+        page.hook_press("s")
+        wait_rest(page)
+        page.hook_press("i")
+        focus_canvas(page)
+        page.keys("f")
+        wait_until("key f's move after the start", lambda: log(page) == "(-1,0)", timeout=30)
+        page.js("window.korvex.restoreKeys()")
+    finally:
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+    return "named, reached by Tab, changed by keys; %s; nothing animated; with reduced " \
+        "motion a key changed before the start plays after it" % contrast
 
 
 CASES = {"algorithm": case_algorithm, "my_keys": case_my_keys,
