@@ -7,7 +7,8 @@ web.PROGRAM.algokeys_access).
   korvex-solve's words and plays nothing; a good one presses exactly the table's keys
   (korvex-solve's reading, which the native test holds it to), leaves the table's log and,
   with --solve, the position korvex-solve reaches from the same text; the distance shown is
-  the solver's. A long one is stopped by key s.
+  the solver's. A long one is stopped by key s; undo takes a move back; during the
+  practice inspection the algorithm's first move starts the timer.
 - my_keys: keys remapped in the panel play with real key events, the old key no longer
   does, a conflict and the page's own keys are refused and named, the status line names
   the new key, the map survives a reload (and works before the panel is opened), the
@@ -30,6 +31,7 @@ from selenium.webdriver.common.keys import Keys
 
 import notation_cases
 import page_cases
+import practice_cases
 
 PLAYED_TO_THE_END = 40  # texts of more moves are started, then stopped by key s
 # A text typed into the field, and its distance for vantrel, recorded from korvex-solve
@@ -161,8 +163,23 @@ def case_algorithm(ctx, program):
     wait_rest(page)
     if page.js("return window.korvex.moveLog()") != "(3,0)/(0,3)":
         fail("undo after the algorithm leaves %r" % page.js("return window.korvex.moveLog()"))
-    return "%d texts played, %d refused by name, %d end positions equal to korvex-solve's; %s" % (
-        played, refused, compared, said)
+    # The practice timer takes the algorithm's first move as the solve's start.
+    practice_cases.open_practice(page)
+    page.js("document.getElementById('practice-scramble').click()")
+    wait_until("the scramble played", lambda: page.js(
+        "return window.korvex.timer().scrambled"), timeout=120)
+    practice_cases.start_inspection(page, "space")
+    wait_until("the inspection", lambda: page.js(
+        "return window.korvex.timer().state") == "inspection", timeout=30)
+    scrambled = page.js("return window.korvex.position()")
+    if page.js("return window.korvex.playAlgorithm('(0,1)')") != {"ok": True}:
+        fail("the algorithm during the inspection was refused: %r" % box_status(page))
+    timer = wait_until("the solve started by the algorithm", lambda: (lambda t: t[
+        "state"] == "running" and t)(page.js("return window.korvex.timer()")), timeout=30)
+    if timer["moves"] != "4" or page.js("return window.korvex.position()") == scrambled:
+        fail("the timer after the algorithm's move: %r" % timer)
+    return "%d texts played, %d refused by name, %d end positions equal to korvex-solve's; " \
+        "%s; the practice timer started by its move" % (played, refused, compared, said)
 
 
 # --- the player's own keys ---------------------------------------------------------------
