@@ -10,8 +10,8 @@ web.PROGRAM.algokeys_access).
   the solver's. A long one is stopped by key s; undo takes a move back; during the
   practice inspection the algorithm's first move starts the timer.
 - my_keys: keys remapped in the panel play with real key events, the old key no longer
-  does, a conflict and the page's own keys are refused and named, the status line names
-  the new key, the map survives a reload (and works before the panel is opened), the
+  does, a conflict and the page's own keys are refused and named, the status line and a
+  hint name the new key, the map survives a reload (and works before the panel is opened), the
   defaults come back.
 - my_keys_no_storage: where localStorage throws, the page starts with the program's keys
   and the panel says the keys are kept in this tab only, and they work.
@@ -204,6 +204,21 @@ def change_button(page, action):
         By.CSS_SELECTOR, '#keys-list button[data-action="%s"]' % action)
 
 
+def without_kept_keys(case):
+    """The case starts and ends with no keys kept in the profile, which the cases after it
+    in the same browser share, whether it passes or fails."""
+    def run(ctx, program):
+        forget = "localStorage.removeItem('korvex-keys')"
+        PageSession(ctx.browser, ctx.address, program).js(forget)
+        try:
+            return case(ctx, program)
+        finally:
+            ctx.browser.driver.execute_script(forget)
+    run.__doc__ = case.__doc__
+    return run
+
+
+@without_kept_keys
 def case_my_keys(ctx, program):
     page = PageSession(ctx.browser, ctx.address, program)
     page.hook_press("s")
@@ -238,6 +253,19 @@ def case_my_keys(ctx, program):
     page.keys("4")  # after it: (-2,1) if key 1 had played
     wait_until("key 4's move", lambda: log(page) == "(-1,1)", timeout=30)
     wait_rest(page)
+    # A hint names the key to type.
+    page.hook_press("i")
+    page.hook_press("2")
+    wait_rest(page)
+    wait_until("the solver panel", lambda: page.js(
+        "return !document.getElementById('solver-hint').disabled"), timeout=30)
+    page.js("document.getElementById('solver-hint').click()")
+    hint = wait_until("the hint", lambda: (lambda t: "key" in t and t)(page.js(
+        "return document.getElementById('solver-status').textContent")), timeout=120)
+    if "key f (-1,0)" not in hint:
+        fail("the hint after key 2 names %r, not key f" % hint)
+    page.hook_press("i")
+    wait_rest(page)
     # Through the panel, as a player would: Change, a conflicting key, then a free one.
     change_button(page, "5").click()
     ActionChains(page.driver).send_keys("k").perform()
@@ -250,7 +278,7 @@ def case_my_keys(ctx, program):
         fail("ArrowUp in the panel: %r" % status)
     focus_canvas(page)
     ActionChains(page.driver).send_keys(Keys.ARROW_UP).perform()
-    wait_until("ArrowUp's move", lambda: log(page) == "(-1,0)", timeout=30)
+    wait_until("ArrowUp's move", lambda: log(page) == "(0,-1)", timeout=30)
     wait_rest(page)
     # The status line names the key as typed.
     if page.js("return window.korvex.setKey('s', 'S')") != {"ok": True}:
@@ -275,7 +303,8 @@ def case_my_keys(ctx, program):
     page.keys("f")
     wait_until("key f's move after a reload", lambda: log(page) == "(-1,0)", timeout=30)
     wait_until("the buttons named", lambda: page.js(
-        "return document.querySelector('button[data-key=\"1\"]').firstChild.nodeValue") == "f",
+        "return [document.querySelector('button[data-key=\"1\"]').firstChild.nodeValue,"
+        " document.getElementById('stop').getAttribute('aria-keyshortcuts')]") == ["f", "S"],
         timeout=30)
     if page.js("return document.getElementById('my-keys').open"):
         fail("the keys panel opened by itself")
@@ -298,7 +327,8 @@ def case_my_keys(ctx, program):
                       ".every(([action, key]) => action === key)")
     if not default or page.js("return localStorage.getItem('korvex-keys')") is not None:
         fail("after Restore: %r" % page.js("return window.korvex.keymap()"))
-    return "f, ArrowUp and S play, 1 and s do not; %d refusals named; %s" % (len(table), run)
+    return "f, ArrowUp and S play, 1 and s do not; %d refusals named; %s %s" % (
+        len(table), run, hint)
 
 
 def case_my_keys_no_storage(ctx, program):
@@ -345,6 +375,7 @@ class OpenPanels:
         return self._page
 
 
+@without_kept_keys
 def case_algokeys_access(ctx, program):
     page = PageSession(ctx.browser, ctx.address, program)
     page.hook_press("s")

@@ -154,6 +154,8 @@ window.KorvexKeysPanel = (function () {
         }
         button.setAttribute('aria-label', key + ': ' + labels[action]);
       }
+      const stop = document.getElementById('stop'); // key s
+      if (stop) stop.setAttribute('aria-keyshortcuts', typed('s'));
     }
 
     function showAll() {
