@@ -77,7 +77,14 @@ window.KorvexKeysPanel = (function () {
     list.id = 'keys-list';
     const caption = document.createElement('caption');
     caption.textContent = 'Actions and their keys';
-    list.append(caption);
+    const head = document.createElement('tr');
+    for (const name of ['Action', 'Key', 'Change']) {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      cell.textContent = name;
+      head.append(cell);
+    }
+    list.append(caption, head);
     const restore = document.createElement('button');
     restore.type = 'button';
     restore.id = 'keys-restore';
