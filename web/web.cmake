@@ -157,6 +157,7 @@ function(korvex_finish_web)
                    ${KORVEX_WEB_SITE_DIR}/icon-${size}.png COPYONLY)
   endforeach()
   korvex_finish_web_solver()
+  korvex_finish_web_page_scripts()
   korvex_finish_web_practice()
   korvex_finish_web_offline()
 endfunction()
@@ -166,7 +167,7 @@ endfunction()
 function(korvex_finish_web_offline)
   set(files index.html manifest.webmanifest icon-48.png icon-128.png icon-256.png
       solver_panel.js solver_worker.js korvex_solver.js korvex_solver.wasm
-      practice.js korvex_practice.js korvex_practice.wasm)
+      algorithm_box.js keys_panel.js practice.js korvex_practice.js korvex_practice.wasm)
   foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
     list(APPEND files ${name}.js ${name}.wasm)
   endforeach()
@@ -179,6 +180,27 @@ function(korvex_finish_web_offline)
     VERBATIM)
   add_dependencies(korvex_site_offline ${KORVEX_PROGRAM_NAMES} korvex_solver_web
                    korvex_practice_web)
+endfunction()
+
+# The page's scripts that come after the first frame: the algorithm box (with the solver's
+# panel) and the keys panel (on its opening, or at the first frame once keys are remapped).
+function(korvex_finish_web_page_scripts)
+  foreach(file algorithm_box.js keys_panel.js)
+    if(KORVEX_TERSER)
+      execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
+                ${KORVEX_TERSER} ${KORVEX_WEB_DIR}/page/${file} --compress --mangle --ecma 2017
+                -o ${KORVEX_WEB_SITE_DIR}/${file}
+        RESULT_VARIABLE minified)
+      if(NOT minified EQUAL 0)
+        message(FATAL_ERROR "terser failed on ${file}")
+      endif()
+    else()
+      configure_file(${KORVEX_WEB_DIR}/page/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
+    endif()
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${KORVEX_WEB_DIR}/page/${file})
+  endforeach()
 endfunction()
 
 # The solver for the page's Hint and Solve: a module of its own that a worker loads on

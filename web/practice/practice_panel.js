@@ -189,7 +189,8 @@ window.KorvexPractice = (function () {
         ' in four colours (the whole puzzle may be turned), as Solve has it' : '') + '. ' +
         'The scramble is a random-state one, played out of sight at the top speed with the ' +
         'program\'s own frame steps. A move before the ' +
-        'inspection drops the scramble; undo and redo during a solve count as moves; key i, ' +
+        'inspection drops the scramble; undo and redo during a solve count as moves; key ' +
+        hook.keyName('i') + ', ' +
         'the script, the auto mode or the demo abandon the attempt.');
     const storeNote = element('p', { id: 'practice-store', class: 'store', role: 'status' });
     const sessionSelect = element('select', { id: 'practice-session' });

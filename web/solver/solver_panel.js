@@ -50,10 +50,11 @@ window.KorvexSolverPanel = (function () {
     return (keys.match(/^(3|[1245]+)/) || [''])[0];
   }
 
-  function stepText(keys) {
+  // keyName: the key as the player has it (remapped keys, korvex_page.js).
+  function stepText(keys, keyName) {
     if (keys.length === 1) {
       const move = moveOf(keys);
-      return 'key ' + move.key + ' ' + move.step;
+      return 'key ' + keyName(move.key) + ' ' + move.step;
     }
     let u = 0;
     let d = 0;
@@ -62,7 +63,7 @@ window.KorvexSolverPanel = (function () {
       d += moveOf(key).d;
     }
     return '(' + reduced(u) + ',' + reduced(d) + '), keys ' +
-        keys.split('').map(function (k) { return moveOf(k).key; }).join('');
+        keys.split('').map(function (k) { return keyName(moveOf(k).key); }).join('');
   }
 
   function attach(container, hook, programName) {
@@ -233,7 +234,7 @@ window.KorvexSolverPanel = (function () {
 
     function describe(a, inTwists) {
       if (a.home) return colours ? 'The puzzle is home in four colours.' : 'The puzzle is home.';
-      return 'Next move ' + stepText(firstStep(a.keys, inTwists)) + '; ' + count(a, inTwists) +
+      return 'Next move ' + stepText(firstStep(a.keys, inTwists), hook.keyName) + '; ' + count(a, inTwists) +
           '.';
     }
 
@@ -325,8 +326,9 @@ window.KorvexSolverPanel = (function () {
         if (result !== 'started') {
           plan = '';
           end('Solve stopped at move ' + (mine.played + 1) + ' of ' + mine.keys.length +
-              ': key ' + move.key + ' ' + move.step + ' was ' + (result === 'refused' ?
-              'refused, a block lies across the cut.' : 'not taken by the program.'));
+              ': key ' + hook.keyName(move.key) + ' ' + move.step + ' was ' +
+              (result === 'refused' ? 'refused, a block lies across the cut.' :
+              'not taken by the program.'));
           return;
         }
         mine.played++;
