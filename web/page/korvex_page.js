@@ -769,20 +769,28 @@
   };
 
   let solverPanelAsked = false;
+  // A script of the page loaded after the first frame; the page names it if it cannot load.
+  function loadScript(name, without, loaded) {
+    const script = document.createElement('script');
+    script.src = name;
+    script.onload = loaded;
+    script.onerror = function () {
+      showPageError(name + ' could not be loaded: ' + without + '.');
+    };
+    document.head.appendChild(script);
+  }
   function loadSolverPanel() {
     if (solverPanelAsked) return; // once, not again at each start
     solverPanelAsked = true;
-    const script = document.createElement('script');
-    script.src = 'solver_panel.js';
-    script.onload = function () {
+    loadScript('solver_panel.js', 'Hint and Solve are not available', function () {
       const container = $('solver-panel');
       solverPanel = window.KorvexSolverPanel.attach(container, hook, programName);
       container.hidden = false;
-    };
-    script.onerror = function () {
-      showPageError('solver_panel.js could not be loaded: Hint and Solve are not available.');
-    };
-    document.head.appendChild(script);
+    });
+    // Swipes on the puzzle take their drags before the orbit below sees them.
+    loadScript('swipe.js', 'every drag turns the view', function () {
+      window.KorvexSwipe(hook, function () { return instance; });
+    });
   }
 
   // A switch of program leaves this position: a solve under way ends before the other

@@ -1,0 +1,192 @@
+"""Swipes on the puzzle, in headless Chromium with real pointer input (the mouse and one
+finger): a swipe across a layer turns it by the twelfths it sweeps about the axis, one up
+or down the right half revolves or is refused at a blocked cut, and a drag off the puzzle
+still turns the view. web_tests.py runs these cases beside its own.
+
+The paths are given on the puzzle, as angles about its axis at a height of a layer, and
+put on screen through the matrices of the last frame (window.korvex.screenPoint); what is
+checked is the program's own move log and status line.
+"""
+
+import math
+import time
+
+from korvex_tests.display import fail, wait_until
+from selenium.webdriver.common.actions import interaction
+from selenium.webdriver.common.actions.action_builder import ActionBuilder
+from selenium.webdriver.common.actions.pointer_input import PointerInput
+
+from page_cases import canvas_box, status_text, stop_and_reset, wait_rest
+
+UPPER_Z, BOTTOM_Z = 0.65, -0.65  # halfway up each layer's side
+CAP_Z = 1.0                      # the upper layer's top, seen in the first view
+BLOCKED = "The revolve did not start: a block lies across the cut."
+
+
+def swipe(driver, points, device):
+    """Presses at the first point, moves through the others and lets go: with the mouse
+    or with one finger."""
+    kind = interaction.POINTER_TOUCH if device == "touch" else interaction.POINTER_MOUSE
+    actions = ActionBuilder(driver, mouse=PointerInput(kind, device), duration=30)
+    x, y = points[0]
+    actions.pointer_action.move_to_location(round(x), round(y))
+    actions.pointer_action.pointer_down()
+    for x, y in points[1:]:
+        actions.pointer_action.move_to_location(round(x), round(y))
+    actions.pointer_action.pointer_up()
+    actions.perform()
+
+
+def on_screen(page, x, y, z):
+    point = page.js("return window.korvex.screenPoint(arguments[0], arguments[1], arguments[2])",
+                    x, y, z)
+    if point is None:
+        fail("no screen point for (%g, %g, %g)" % (x, y, z))
+    return point["x"], point["y"]
+
+
+def arc(page, radius, z, start, end, pieces=12):
+    """Screen points along an arc about the axis, angles in degrees from +x towards +y."""
+    points = []
+    for i in range(pieces + 1):
+        angle = math.radians(start + (end - start) * i / pieces)
+        points.append(on_screen(page, radius * math.cos(angle), radius * math.sin(angle), z))
+    return points
+
+
+def settle(page, what):
+    """Waits until the steps a swipe owes have played and the puzzle rests."""
+    time.sleep(0.3)
+    wait_rest(page, what)
+    time.sleep(0.3)
+    wait_rest(page, what)
+
+
+def move_log(page):
+    return page.js("return window.korvex.moveLog()")
+
+
+def view(page):
+    return page.js("return window.korvex.shareAddress()").split("&view=")[1]
+
+
+def ready(ctx, program):
+    page = ctx.page(program)
+    wait_until("swipe.js loaded", lambda: page.js(
+        "return typeof window.korvex.screenPoint === 'function'"), timeout=60)
+    stop_and_reset(page)
+    page.hook_press("c")
+    wait_rest(page)
+    time.sleep(0.2)  # a frame drawn with the first view
+    return page
+
+
+def touch_on(driver, on):
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                           {"enabled": on, "maxTouchPoints": 1} if on else {"enabled": False})
+
+
+def check_turns(page, driver, rows, where):
+    """Each row from the reset: (what, (radius, z, start, end), device, log expected)."""
+    done = []
+    for what, (radius, z, start, end), device, expected in rows:
+        page.hook_press("i")
+        wait_rest(page)
+        if device == "touch":
+            touch_on(driver, True)
+        try:
+            swipe(driver, arc(page, radius, z, start, end), device)
+        finally:
+            if device == "touch":
+                touch_on(driver, False)
+        settle(page, "the steps of the swipe (%s, %s)" % (what, where))
+        if move_log(page) != expected:
+            fail("%s, %s, by %s: the log reads %r, not %r" % (what, where, device,
+                                                               move_log(page), expected))
+        done.append("%s %s" % (what, expected))
+    return done
+
+
+def orbit_off_puzzle(page, driver, up):
+    """A mouse drag that starts in the canvas's corner, off the puzzle, straight up."""
+    box = canvas_box(page)
+    x, y = box["x"] + 15, box["y"] + box["height"] - 15
+    swipe(driver, [(x, y)] + [(x, y - up * i / 6) for i in range(1, 7)], "mouse")
+    time.sleep(0.3)
+
+
+def case_swipe_turns(ctx, program):
+    """Swipes across the upper and the bottom layer turn that layer, by the twelfths swept,
+    either way, with the mouse and a finger: in the first view (looking down the axis,
+    where only the upper layer shows) and in a view orbited by a drag off the puzzle."""
+    driver = ctx.browser.driver
+    page = ready(ctx, program)
+    # Looking down the axis: +x to the right, +y up; the front of the cap is its lower
+    # part on screen. Dragging it to the right is anticlockwise seen from above: key 1,
+    # (-1,0) per twelfth.
+    first = check_turns(page, driver, [
+        ("upper front to the right", (0.8, CAP_Z, -120, -60), "mouse", "(-2,0)"),
+        ("upper front to the left", (0.8, CAP_Z, -60, -150), "touch", "(3,0)"),
+        ("upper back to the right", (0.8, CAP_Z, 120, 60), "mouse", "(2,0)"),
+        ("a short one", (0.8, CAP_Z, -100, -80), "mouse", "(-1,0)"),
+    ], "first view")
+    # The first view seen from in front and above: the upper layer over the bottom one,
+    # the front towards -y.
+    page.hook_press("i")
+    wait_rest(page)
+    orbit_off_puzzle(page, driver, 120)
+    if view(page) != "-60,0,0,0":
+        fail("a drag off the puzzle left the view %s, not -60,0,0,0" % view(page))
+    if move_log(page) != "":
+        fail("a drag off the puzzle made moves: %r" % move_log(page))
+    orbited = check_turns(page, driver, [
+        ("upper front to the right", (1.0, UPPER_Z, -120, -60), "mouse", "(-2,0)"),
+        ("upper front to the left", (1.0, UPPER_Z, -75, -105), "touch", "(1,0)"),
+        ("bottom front to the right", (1.0, BOTTOM_Z, -120, -60), "touch", "(0,2)"),
+        ("bottom front to the left", (1.0, BOTTOM_Z, -45, -135), "mouse", "(0,-3)"),
+    ], "orbited")
+    return "; ".join(first + orbited)
+
+
+def case_swipe_revolve(ctx, program):
+    """A swipe down the right half revolves; one at a blocked cut is refused with the
+    page's message; one down the left half and a tap do nothing; a drag off the puzzle
+    turns the view."""
+    driver = ctx.browser.driver
+    page = ready(ctx, program)
+    orbit_off_puzzle(page, driver, 120)
+    if view(page) != "-60,0,0,0":
+        fail("a drag off the puzzle left the view %s, not -60,0,0,0" % view(page))
+    right = on_screen(page, 0.6, -1.0, UPPER_Z)
+    left = on_screen(page, -0.6, -1.0, UPPER_Z)
+    down = lambda p: [(p[0], p[1] + 10 * i) for i in range(9)]
+    swipe(driver, down(left), "mouse")
+    swipe(driver, [right, right], "touch")  # a tap
+    settle(page, "after a swipe down the left half")
+    if move_log(page) != "":
+        fail("a swipe down the left half or a tap made moves: %r" % move_log(page))
+    touch_on(driver, True)
+    try:
+        swipe(driver, down(right), "touch")
+    finally:
+        touch_on(driver, False)
+    settle(page, "the revolve")
+    if move_log(page) != "/":
+        fail("a swipe down the right half: the log reads %r, not '/'" % move_log(page))
+    page.hook_press("i")
+    wait_rest(page)
+    page.hook_press("2")  # kites now lie across the cut
+    wait_rest(page)
+    swipe(driver, down(right)[::-1], "mouse")
+    settle(page, "the refused revolve")
+    if move_log(page) != "(1,0)":
+        fail("a swipe at a blocked cut: the log reads %r" % move_log(page))
+    if BLOCKED not in status_text(page):
+        fail("a swipe at a blocked cut: the status reads %r" % status_text(page))
+    return "left half and tap nothing, right half '/', blocked cut refused"
+
+
+CASES = {
+    "swipe_turns": case_swipe_turns,
+    "swipe_revolve": case_swipe_revolve,
+}
