@@ -39,7 +39,7 @@ LOADS = 15
 
 # What the first frame of the page of one program needs: the page with its style and
 # script inside, and the program. The rest comes after the first frame: the solver's
-# panel, the offline worker, the manifest, and what the worker keeps for offline use (the
+# panel, the swipes' script, the offline worker, the manifest, and what the worker keeps for offline use (the
 # other program, the solver, the practice panel, the icons), printed apart.
 FIRST_VISIT = ["index.html", "%s.js", "%s.wasm"]
 AFTER_FIRST_FRAME = ["solver_panel.js", "swipe.js", "offline.js", "manifest.webmanifest",

@@ -151,7 +151,7 @@ def case_swipe_turns(ctx, program):
 def case_swipe_revolve(ctx, program):
     """A swipe down the right half revolves; one at a blocked cut is refused with the
     page's message; one down the left half and a tap do nothing; a drag off the puzzle
-    turns the view."""
+    and two fingers on it turn the view."""
     driver = ctx.browser.driver
     page = ready(ctx, program)
     orbit_off_puzzle(page, driver, 120)
@@ -183,7 +183,31 @@ def case_swipe_revolve(ctx, program):
         fail("a swipe at a blocked cut: the log reads %r" % move_log(page))
     if BLOCKED not in status_text(page):
         fail("a swipe at a blocked cut: the status reads %r" % status_text(page))
-    return "left half and tap nothing, right half '/', blocked cut refused"
+    # Two fingers on the puzzle turn the view, as one off it does.
+    page.hook_press("i")
+    page.hook_press("c")
+    wait_rest(page)
+    time.sleep(0.2)
+    centre = on_screen(page, 0, 0, CAP_Z)
+    fingers = lambda dy: [{"x": centre[0] - 30, "y": centre[1] + dy, "id": 1},
+                          {"x": centre[0] + 30, "y": centre[1] + dy, "id": 2}]
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                           {"enabled": True, "maxTouchPoints": 2})
+    try:
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                               {"type": "touchStart", "touchPoints": fingers(0)})
+        for step in range(1, 9):
+            driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                   {"type": "touchMove", "touchPoints": fingers(-15 * step)})
+        driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd",
+                                                            "touchPoints": []})
+    finally:
+        touch_on(driver, False)
+    settle(page, "after two fingers")
+    if view(page) == "0,0,0,0" or move_log(page) != "":
+        fail("two fingers on the puzzle: the view %s, the log %r" % (view(page), move_log(page)))
+    return ("left half and tap nothing, right half '/', blocked cut refused, two fingers "
+            "turned the view to %s" % view(page))
 
 
 CASES = {

@@ -788,7 +788,7 @@
       container.hidden = false;
     });
     // Swipes on the puzzle take their drags before the orbit below sees them.
-    loadScript('swipe.js', 'every drag turns the view', function () {
+    loadScript('swipe.js', 'drags turn the view', function () {
       window.KorvexSwipe(hook, function () { return instance; });
     });
   }

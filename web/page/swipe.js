@@ -118,8 +118,9 @@
   }
 
   // Where the ray first meets one layer, or null. Whether it grabbed the cap or the side
-  // is read on the round of the sides where the ray reaches it, so that a side seen
-  // above a cap that stands out further is still a side.
+  // is read on the round of the sides (where the blocks' side faces are) when the ray
+  // reaches it: the enclosing cylinder stands out further, and a ray that enters it
+  // through the cap may still meet the blocks on their side.
   function hitLayer(ray, lo, hi) {
     const hit = hitSolid(ray, RADIUS, lo, hi);
     const round = hit && hitSolid(ray, SIDE, lo, hi);
@@ -287,9 +288,9 @@
       const swipe = start(event, event.target);
       if (swipe === null) return;
       event.stopPropagation();
-      event.target.setPointerCapture(event.pointerId);
       active = { id: event.pointerId, x: event.clientX, y: event.clientY, moving: false,
                  swipe: swipe };
+      event.target.setPointerCapture(event.pointerId);
     }, true);
     stage.addEventListener('pointermove', function (event) {
       if (!own(event)) return;
