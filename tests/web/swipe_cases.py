@@ -20,6 +20,7 @@ from page_cases import canvas_box, status_text, stop_and_reset, wait_rest
 
 UPPER_Z, BOTTOM_Z = 0.65, -0.65  # halfway up each layer's side
 CAP_Z = 1.0                      # the upper layer's top, seen in the first view
+OUTER_Z = 1.1                    # the kites' tops, the layer's highest
 BLOCKED = "The revolve did not start: a block lies across the cut."
 
 
@@ -60,6 +61,15 @@ def settle(page, what):
     wait_rest(page, what)
     time.sleep(0.3)
     wait_rest(page, what)
+
+
+def colour_at(page, picture, point):
+    """The canvas picture's colour at a point in the page's coordinates."""
+    box = canvas_box(page)
+    x = int((point[0] - box["x"]) * picture.width / box["width"])
+    y = int((point[1] - box["y"]) * picture.height / box["height"])
+    at = (y * picture.width + x) * 3
+    return tuple(picture.rgb[at:at + 3])
 
 
 def move_log(page):
@@ -130,6 +140,27 @@ def case_swipe_turns(ctx, program):
         ("upper back to the right", (0.8, CAP_Z, 120, 60), "mouse", "(2,0)"),
         ("a short one", (0.8, CAP_Z, -100, -80), "mouse", "(-1,0)"),
     ], "first view")
+    # As drawn: in the home shape looking down the axis, a corner of the upper layer's
+    # square stands at 30 degrees and none at 0 or 60; a twelfth's swipe of the front to
+    # the right brings the corner to 60 (anticlockwise on screen), not to 0.
+    page.hook_press("i")
+    wait_rest(page)
+    time.sleep(0.2)
+    spots = {name: on_screen(page, 1.3 * math.cos(math.radians(angle)),
+                             1.3 * math.sin(math.radians(angle)), OUTER_Z)
+             for name, angle in (("at 60", 60), ("at 0", 0))}
+    before = page.canvas_picture()
+    background = colour_at(page, before, on_screen(page, 0, 2.5, OUTER_Z))
+    if any(colour_at(page, before, spot) != background for spot in spots.values()):
+        fail("the home shape has a block at 0 or 60 degrees, 1.3 from the axis")
+    swipe(driver, arc(page, 0.8, CAP_Z, -105, -75), "mouse")
+    settle(page, "the one step as drawn")
+    after = page.canvas_picture()
+    drawn = {name: colour_at(page, after, spot) != background for name, spot in spots.items()}
+    if move_log(page) != "(-1,0)" or drawn != {"at 60": True, "at 0": False}:
+        fail("a twelfth's swipe of the front to the right: the log %r, blocks drawn %r"
+             % (move_log(page), drawn))
+    first.append("drawn anticlockwise")
     # The first view seen from in front and above: the upper layer over the bottom one,
     # the front towards -y.
     page.hook_press("i")
