@@ -11,16 +11,20 @@
 //
 // A swipe more across than up or down turns the layer it started on by the angle it sweeps
 // about the axis, seen on the surface it started on (the cap or the side), in whole
-// twelfths: the grabbed point follows the pointer, so dragging the front to the right moves
-// the front to the right. A swipe more up or down than across, over the right half,
-// revolves. The steps are the program's own keys, pressed as the pad presses them; a step
+// twelfths (the nearest, with a little slack against wavering): the grabbed point follows
+// the pointer, so dragging the front to the right moves the front to the right. A swipe
+// more up or down than across, over the right half, revolves. The steps are the program's own keys, pressed as the pad presses them; a step
 // due while a move runs waits for that move's end, and a swipe taken back before its steps
 // were played owes none.
 'use strict';
 
 (function () {
   const STEP = Math.PI / 6;          // a twelfth of a turn
+  const DRAG_START = 5;              // pixels: a press that moves less is a tap, as for the orbit
   const DECIDE = 12;                 // pixels before a swipe is read as across or up-down
+  // Twelfths past a step before the next is asked for, either way: a little more than
+  // half, so that a swipe that wavers about the half does not turn to and fro.
+  const SNAP = 0.6;
   const REVOLVE_LENGTH = 40;         // pixels of an up-down swipe that revolve
   const RADIUS = Math.SQRT2;         // the kites' outer corners
   const INNER = 0.3, OUTER = 1.1;    // each layer's faces on the axis, either side of the gap
@@ -245,7 +249,9 @@
             owe(swipe, 1);
           }
           if (kind !== 'turn') return;
-          const wanted = Math.round(swept / STEP);
+          let wanted = steps;
+          while (swept / STEP > wanted + SNAP) wanted++;
+          while (swept / STEP < wanted - SNAP) wanted--;
           if (wanted !== steps) {
             owe(swipe, wanted - steps);
             steps = wanted;
@@ -295,8 +301,8 @@
     stage.addEventListener('pointermove', function (event) {
       if (!own(event)) return;
       event.stopPropagation();
-      // As the orbit: a press that moves less than a few pixels is a tap.
-      if (!active.moving && Math.hypot(event.clientX - active.x, event.clientY - active.y) < 5) {
+      if (!active.moving &&
+          Math.hypot(event.clientX - active.x, event.clientY - active.y) < DRAG_START) {
         return;
       }
       active.moving = true;
