@@ -24,11 +24,11 @@ OUTER_Z = 1.1                    # the kites' tops, the layer's highest
 BLOCKED = "The revolve did not start: a block lies across the cut."
 
 
-def swipe(driver, points, device):
-    """Presses at the first point, moves through the others and lets go: with the mouse
-    or with one finger."""
+def swipe(driver, points, device, duration=30):
+    """Presses at the first point, moves through the others (each move taking `duration`
+    ms) and lets go: with the mouse or with one finger."""
     kind = interaction.POINTER_TOUCH if device == "touch" else interaction.POINTER_MOUSE
-    actions = ActionBuilder(driver, mouse=PointerInput(kind, device), duration=30)
+    actions = ActionBuilder(driver, mouse=PointerInput(kind, device), duration=duration)
     x, y = points[0]
     actions.pointer_action.move_to_location(round(x), round(y))
     actions.pointer_action.pointer_down()
@@ -128,7 +128,8 @@ def orbit_off_puzzle(page, driver, up):
 def case_swipe_turns(ctx, program):
     """Swipes across the upper and the bottom layer turn that layer, by the twelfths swept,
     either way, with the mouse and a finger: in the first view (looking down the axis,
-    where only the upper layer shows) and in a view orbited by a drag off the puzzle."""
+    where only the upper layer shows) and in a view orbited by a drag off the puzzle. A
+    swipe's steps wait for its own moves; one due during another move is refused."""
     driver = ctx.browser.driver
     page = ready(ctx, program)
     # Looking down the axis: +x to the right, +y up; the front of the cap is its lower
@@ -161,6 +162,17 @@ def case_swipe_turns(ctx, program):
         fail("a twelfth's swipe of the front to the right: the log %r, blocks drawn %r"
              % (move_log(page), drawn))
     first.append("drawn anticlockwise")
+    # A step due while a move that the swipe did not start runs (a revolve, 1.5 s at this
+    # speed) is refused as the pad's key would be.
+    page.hook_press("i")
+    wait_rest(page)
+    page.hook_press("3")
+    swipe(driver, arc(page, 0.8, CAP_Z, -105, -75), "mouse", duration=0)
+    settle(page, "the revolve and the refused step")
+    if move_log(page) != "/" or "Key 1 did nothing: a move was under way." not in status_text(page):
+        fail("a step during a revolve: the log %r, the status %r" % (move_log(page),
+                                                                    status_text(page)))
+    first.append("refused during a revolve")
     # The first view seen from in front and above: the upper layer over the bottom one,
     # the front towards -y.
     page.hook_press("i")

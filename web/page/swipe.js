@@ -13,9 +13,11 @@
 // about the axis, seen on the surface it started on (the cap or the side), in whole
 // twelfths (the nearest, with a little slack against wavering): the grabbed point follows
 // the pointer, so dragging the front to the right moves the front to the right. A swipe
-// more up or down than across, over the right half, revolves. The steps are the program's own keys, pressed as the pad presses them; a step
-// due while a move runs waits for that move's end, and a swipe taken back before its steps
-// were played owes none.
+// more up or down than across, over the right half, revolves. The steps are the program's
+// own keys, pressed as the pad presses them: a step due while the swipe's own last move
+// runs waits for its end, one due while a move that something else started runs is
+// refused as the pad's key is, and a swipe taken back before its steps were played owes
+// none.
 'use strict';
 
 (function () {
@@ -194,10 +196,14 @@
         if (swipe !== null && (swipe.ended || hook.exitStatus !== null)) playing = null;
         return;
       }
-      if (!hook.moving()) {
+      // The swipe's own move still runs: the next step waits for it. A move that something
+      // else started refuses the step, as it refuses the pad's key, and the page says so.
+      const rest = !hook.moving();
+      if (rest || !swipe.own) {
         const ahead = swipe.owed > 0;
         hook.press(swipe.keys[ahead ? 0 : 1]);
         swipe.owed += ahead ? -1 : 1;
+        swipe.own = rest;
       }
       window.requestAnimationFrame(playOwed);
     }
@@ -226,6 +232,7 @@
         keys: KEYS[grip === upper ? 'upper' : 'bottom'],
         owed: 0,
         ended: false,
+        own: false, // its last step was pressed at rest, so the move under way is its own
       };
       const x0 = event.clientX, y0 = event.clientY;
       let kind = null;        // 'turn', 'upDown', 'revolved' or 'none' once decided
