@@ -8,9 +8,8 @@
 // swipes find what lies under the pointer.
 #include <emscripten.h>
 
-#include "ground/gl_headers.h"
-
 #include "app/keyboard.h"
+#include "ground/gl_headers.h"
 #include "ground/globals.h"
 #include "ground/platform.h"
 #include "model/cube_block.h"
