@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "solver/all_command.h"
 #include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
 #include "solver/notation.h"
@@ -80,6 +81,20 @@ void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool
         "solution: " + (answer.notation.empty() ? std::string("(none needed)") : answer.notation) +
         "\n";
     out += "keys:     " + answer.keys + "\n";
+}
+
+void WriteAllColourSolutions(const SolverPosition& position, SolverMetric metric, size_t most,
+                             bool json, std::string& out) {
+    const OptimalColourList optimal = ListColoursOptimally(position, metric, most);
+    SolutionList list;
+    list.known = optimal.found;
+    list.distance = optimal.distance;
+    list.complete = optimal.complete;
+    list.keys = optimal.keys;
+    if (!json) {
+        DescribeBlocks(position, out);
+    }
+    WriteSolutionList(list, metric, "every block home", json, out);
 }
 
 void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std::string& out) {

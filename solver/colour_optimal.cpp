@@ -17,7 +17,18 @@ struct OptimalSearch {
     uint64_t nodeLimit;
     uint64_t nodes = 0;
     std::string keys{};
+    std::vector<std::string>* found = nullptr; // listing: every hit, until `wanted`
+    size_t wanted = 0;
 };
+
+// At home: true ends the search; a listing keeps the hit and goes on until it has enough.
+bool Hit(OptimalSearch& s) {
+    if (s.found == nullptr) {
+        return true;
+    }
+    s.found->push_back(s.keys);
+    return s.found->size() >= s.wanted;
+}
 
 // The same canonical order as the fast solver's: no key after its inverse, no two
 // revolves, runs of at most six (six only one way), upper turns before bottom turns.
@@ -35,7 +46,7 @@ bool Deepen(OptimalSearch& s, const SolverPosition& position, uint32_t index, in
         return false;
     }
     if (bound == 0 && IsColourHome(position)) {
-        return true;
+        return Hit(s);
     }
     for (int key = 0; key < kKeyMoves; ++key) {
         if (!Allows(lastKey, run, bottomTurned, key)) {
@@ -71,7 +82,7 @@ bool DeepenTwists(OptimalSearch& s, const SolverPosition& position, uint32_t ind
         return false;
     }
     if (bound == 0 && IsColourHome(position)) {
-        return true;
+        return Hit(s);
     }
     const auto nextBound = [&](uint32_t next) {
         const int entry = s.table.EntryAt(next);
@@ -148,4 +159,42 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
     }
     answer.nodes = s.nodes;
     return answer;
+}
+
+OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMetric metric,
+                                       size_t most, uint64_t nodeLimit) {
+    OptimalColourList list;
+    Arrangement arrangement;
+    if (!ArrangementOf(position, arrangement)) {
+        return list;
+    }
+    const DistanceTable& table = GetDistanceTable(metric);
+    if (nodeLimit == 0) {
+        nodeLimit = metric == SolverMetric::Key ? kOptimalNodeLimitKeys : kOptimalNodeLimitTwists;
+    }
+    OptimalSearch s{table, GetMoveTables(), nodeLimit};
+    s.found = &list.keys;
+    s.wanted = most + 1; // one more than asked for tells whether the list is whole
+    const uint32_t index = PositionIndexOf(position);
+    const int bound = DistanceOf(table, index);
+    list.distance = bound;
+    // No hit below the optimal depth, so the first depth with hits is it, searched whole.
+    for (int limit = bound; s.nodes <= nodeLimit && list.keys.empty(); ++limit) {
+        s.keys.clear();
+        if (metric == SolverMetric::Key) {
+            Deepen(s, position, index, bound, 0, limit, -1, 0, false);
+        } else {
+            DeepenTwists(s, position, index, bound, 0, limit, false, false);
+        }
+        if (!list.keys.empty() || s.nodes <= nodeLimit) {
+            list.distance = list.keys.empty() ? limit + 1 : limit;
+        }
+    }
+    list.found = !list.keys.empty();
+    list.complete = list.found && s.nodes <= nodeLimit && list.keys.size() <= most;
+    if (list.keys.size() > most) {
+        list.keys.resize(most);
+    }
+    list.nodes = s.nodes;
+    return list;
 }

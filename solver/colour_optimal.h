@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "solver/distance_table.h"
 #include "solver/position.h"
@@ -31,3 +32,16 @@ constexpr uint64_t kOptimalNodeLimitTwists = 200000000;
 OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position,
                                           SolverMetric metric = SolverMetric::Key,
                                           uint64_t nodeLimit = 0);
+
+// Every optimal solution, each notation once, at most `most`: the search goes on at the
+// optimal depth after its first hit. complete: the depth was searched whole and held no
+// more.
+struct OptimalColourList {
+    bool found = false; // false: distance is the bound the search reached before giving up
+    int distance = 0;
+    bool complete = false;
+    std::vector<std::string> keys;
+    uint64_t nodes = 0;
+};
+OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMetric metric,
+                                       size_t most, uint64_t nodeLimit = 0);

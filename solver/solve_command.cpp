@@ -7,6 +7,7 @@
 
 #include "app/version.h"
 
+#include "solver/all_command.h"
 #include "solver/colour_command.h"
 #include "solver/colour_position.h"
 #include "solver/notation.h"
@@ -17,6 +18,8 @@ const char* const kSolveHelp =
     "Usage: korvex-solve [--program vantrel|vantrel-b] [--shape] [--fast]\n"
     "                    [--metric key|twist] [--json] [--position TEXT]\n"
     "                    [--keys KEYS | NOTATION]\n"
+    "       korvex-solve --all [--limit N] [--program P] [--shape] [--metric M]\n"
+    "                    [--json] [--position TEXT] [--keys KEYS | NOTATION]\n"
     "       korvex-solve --scramble [--program P] [--count N] [--seed S]\n"
     "                    [--min-distance D] [--metric key|twist] [--fast] [--json]\n"
     "       korvex-solve --stats [--json]\n"
@@ -54,6 +57,10 @@ const char* const kSolveHelp =
     "  NOTATION             the moves in the notation: (u,d) for the layers' turns in\n"
     "                       twelfths, u clockwise from above, d clockwise from below,\n"
     "                       and / for a revolve, e.g. (-1,0)/(0,3)/\n"
+    "  --all                list every optimal solution (each notation once: the\n"
+    "                       order of the keys within a pair (u,d) makes no other),\n"
+    "                       for vantrel-b by the optimal search\n"
+    "  --limit N            list at most N (1 to 1000000, 100 by default)\n"
     "  --json               print one JSON object\n"
     "  --stats              search every position and print the puzzle's figures\n"
     "  --help               print this help\n"
@@ -66,6 +73,7 @@ const char* const kSolveHelp =
     "  korvex-solve --keys 13444\n"
     "  korvex-solve --metric twist '(-1,0)/(0,3)/'\n"
     "  korvex-solve --program vantrel-b --json --keys 2223\n"
+    "  korvex-solve --all --keys 1144\n"
     "\n"
     "Exit status: 0 on success; 1 when the answer cannot be written out or memory runs\n"
     "out; 2 for bad input (an unknown or repeated option, options that cannot go\n"
@@ -88,6 +96,8 @@ struct Options {
     bool colours = false; // every block
     bool fast = false;
     bool scramble = false;
+    bool all = false; // every optimal solution
+    size_t limit = kDefaultSolutionLimit;
     std::string position; // the page's position text
     ScrambleRequest request{};
     SolverMetric metric = SolverMetric::Key;
@@ -177,6 +187,16 @@ bool ApplyMinDistance(Options& options, const std::string& word, std::string& er
     return true;
 }
 
+bool ApplyLimit(Options& options, const std::string& word, std::string& error) {
+    uint32_t limit = 0;
+    if (!ReadNumber(word, 1, 1000000, limit, error)) {
+        error = "option --limit: " + error;
+        return false;
+    }
+    options.limit = limit;
+    return true;
+}
+
 // An option is a switch (it sets `flag`) or takes a value (`apply` reads it).
 struct OptionRule {
     const char* name;      // its long name, as --help writes it
@@ -206,6 +226,8 @@ const OptionRule kOptionRules[] = {
     {"--count", nullptr, nullptr, ApplyCount},
     {"--seed", nullptr, nullptr, ApplySeed},
     {"--min-distance", nullptr, nullptr, ApplyMinDistance},
+    {"--all", nullptr, &Options::all, nullptr},
+    {"--limit", nullptr, nullptr, ApplyLimit},
 };
 
 // Options that cannot go together, and why.
@@ -229,6 +251,9 @@ const Conflict kConflicts[] = {
     {"--scramble", kNotation, "--scramble takes no moves"},
     {"--scramble", "--position", "--scramble draws its positions"},
     {"--scramble", "--shape", "--scramble draws positions of a program"},
+    {"--all", "--stats", "--all lists the solutions of one position"},
+    {"--all", "--scramble", "--all lists the solutions of one position"},
+    {"--all", "--fast", "--all lists optimal solutions only"},
 };
 
 // Options that only a scramble takes.
@@ -309,6 +334,10 @@ bool ReadOptions(const std::vector<std::string>& args, Options& options, std::st
             error = std::string(name) + " goes with --scramble";
             return false;
         }
+    }
+    if (Given(options, "--limit") && !options.all) {
+        error = "--limit goes with --all";
+        return false;
     }
     if (!options.help && !options.version && !options.stats && !options.scramble &&
         !Given(options, "--position") && !Given(options, "--keys") && !Given(options, kNotation)) {
@@ -452,6 +481,22 @@ void PrintStats(bool json, std::string& out) {
     table("vantrel, twist metric", twist.histogram);
 }
 
+void WriteAllSolutions(const Options& options, const SolverPosition& position, std::string& out) {
+    if (options.colours && !options.shape) {
+        WriteAllColourSolutions(position, options.metric, options.limit, options.json, out);
+        return;
+    }
+    const SolutionList list =
+        options.shape
+            ? ListShapeSolutions(position, options.metric, options.limit)
+            : ListOneColourSolutions(GetDistanceTable(options.metric), position, options.limit);
+    if (!options.json) {
+        DescribeLayers(position, !options.shape, out);
+    }
+    WriteSolutionList(list, options.metric, options.shape ? "the shape" : "what vantrel shows",
+                      options.json, out);
+}
+
 } // namespace
 
 int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std::string& err) {
@@ -509,6 +554,10 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
     if (!read || !PlayTokens(position, tokens, error)) {
         err += "korvex-solve: " + error + "\n";
         return kSolveUsageError;
+    }
+    if (options.all) {
+        WriteAllSolutions(options, position, out);
+        return 0;
     }
     if (options.colours && !options.shape) {
         WriteColourAnswer(position, options.metric, options.fast, options.json, out);

@@ -12,6 +12,7 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/scramble.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colour_optimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pruned_search.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/all_solutions.cpp
 )
 target_include_directories(korvex_solver PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvex_solver PUBLIC Threads::Threads korvex_random_numbers)
@@ -22,7 +23,8 @@ target_include_directories(korvex_solver_blocks PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(korvex_solver_blocks PUBLIC korvex_solver)
 
 add_library(korvex_solve_command STATIC ${CMAKE_CURRENT_LIST_DIR}/solve_command.cpp
-            ${CMAKE_CURRENT_LIST_DIR}/colour_command.cpp)
+            ${CMAKE_CURRENT_LIST_DIR}/colour_command.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/all_command.cpp)
 target_link_libraries(korvex_solve_command PUBLIC korvex_solver)
 # --version prints the release that CMakeLists.txt generates into app/version.h.
 target_include_directories(korvex_solve_command PRIVATE ${PROJECT_BINARY_DIR}/generated)

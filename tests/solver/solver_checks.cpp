@@ -145,6 +145,68 @@ std::map<std::string, int> SearchStrings(SolverMetric metric, bool shapesOnly, i
     return distance;
 }
 
+SlotStrings NamedStringsOf(const SolverPosition& position) {
+    SlotStrings strings = SlotStringsOf(position);
+    for (const PlacedBlock& block : position.blocks) {
+        const char name = static_cast<char>(
+            block.width == 1 ? 'A' + block.block : 'a' + block.block - kSolverBlocks / 2);
+        for (int half = 0; half < block.width; ++half) {
+            strings.sets[static_cast<size_t>(block.layer * 12 + (block.start + half) % 12)] = name;
+        }
+    }
+    return strings;
+}
+
+std::vector<SlotStrings> FourColourHomeStrings() {
+    std::vector<SlotStrings> homes{NamedStringsOf(HomePosition())};
+    for (int quarter = 1; quarter < 4; ++quarter) {
+        SlotStrings turned = homes.back();
+        for (int key : {1, 1, 1, 4, 4, 4}) { // keys 2 and 5 raise the bearings
+            ApplyKeyToStrings(turned, key);
+        }
+        homes.push_back(turned);
+    }
+    return homes;
+}
+
+std::string PositionTextOfNames(const SlotStrings& named) {
+    std::string text(64, '?');
+    for (int slot = 0; slot < 24; ++slot) {
+        const char kind = named.kinds[static_cast<size_t>(slot)];
+        if (kind != 'w' && kind != 'a') {
+            continue;
+        }
+        const char name = named.sets[static_cast<size_t>(slot)];
+        const int block = kind == 'w' ? name - 'A' : 8 + name - 'a';
+        const bool upperSet = block % 8 < 4;
+        const char entry[] = {static_cast<char>('0' + slot / 12),
+                              static_cast<char>('a' + slot % 12), kind == 'w' ? '1' : '2',
+                              upperSet ? 'U' : 'B'};
+        text.replace(static_cast<size_t>(4 * block), 4, entry, 4);
+    }
+    return text;
+}
+
+std::map<std::string, int> SearchNamedStrings(SolverMetric metric, int depth) {
+    std::map<std::string, int> distance;
+    std::vector<SlotStrings> frontier = FourColourHomeStrings();
+    for (const SlotStrings& home : frontier) {
+        distance.emplace(home.kinds + home.sets, 0);
+    }
+    for (int level = 1; level <= depth && !frontier.empty(); ++level) {
+        std::vector<SlotStrings> next;
+        for (const SlotStrings& from : frontier) {
+            ForEachStringNeighbour(from, metric, [&](const SlotStrings& to) {
+                if (distance.emplace(to.kinds + to.sets, level).second) {
+                    next.push_back(to);
+                }
+            });
+        }
+        frontier.swap(next);
+    }
+    return distance;
+}
+
 int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric) {
     static const std::map<std::string, int> byKeys = SearchStrings(SolverMetric::Key, true, 100);
     static const std::map<std::string, int> byTwists =

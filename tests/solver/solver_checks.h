@@ -31,6 +31,19 @@ std::map<std::string, int> SearchStrings(SolverMetric metric, bool shapesOnly, i
 // The shape's distance by that search, to every depth.
 int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric);
 
+// Four colours in the slot-string model: the sets' string holds each block's name instead
+// (A..H the wedges, a..h the kites, by their place in the block table), which the moves
+// carry as they carry the sets.
+SlotStrings NamedStringsOf(const SolverPosition& position);
+// The four homes: the start, and the whole puzzle turned by a quarter, a half and three
+// quarters (both layers' bearings raised by 3, 6 and 9 slots), in this model's own moves.
+std::vector<SlotStrings> FourColourHomeStrings();
+// The page's position text of named strings (layer, slot a..l, width, set, in table order).
+std::string PositionTextOfNames(const SlotStrings& named);
+// Breadth-first search over named strings from the four homes to `depth` levels: each
+// string (kinds, then names) with its distance.
+std::map<std::string, int> SearchNamedStrings(SolverMetric metric, int depth);
+
 // Exact distance of every one-colour position, a byte each (kUnreached where the search
 // never came), by a breadth-first search that shares neither the move tables nor the
 // distance table's search: its moves are the slot-string model's, turned into where each

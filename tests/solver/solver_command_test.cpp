@@ -81,6 +81,15 @@ TEST(SolverCommand, BadInputNamesTheTokenAndExitsWithTwo) {
         {{"--count", "3", "--keys", "1"}, "korvex-solve: --count goes with --scramble\n"},
         {{"--scramble", "--program", "vantrel-b", "--min-distance", "99"},
          "korvex-solve: --min-distance 99: no position is that far"},
+        {{"--all", "--limit", "0", "/"}, "korvex-solve: option --limit: '0' is not a number"},
+        {{"--all", "--limit", "x", "/"}, "korvex-solve: option --limit: 'x' is not a number"},
+        {{"--all", "--limit=1000001", "/"}, "korvex-solve: option --limit: '1000001' is not"},
+        {{"--limit", "3", "--keys", "1"}, "korvex-solve: --limit goes with --all\n"},
+        {{"--all", "--stats"}, "korvex-solve: --all and --stats cannot go together"},
+        {{"--scramble", "--all"}, "korvex-solve: --all and --scramble cannot go together"},
+        {{"--all", "--fast", "/"},
+         "korvex-solve: --all and --fast cannot go together: --all lists optimal solutions only\n"},
+        {{"--all", "--all", "/"}, "korvex-solve: --all is given twice: give it once\n"},
         {{"-x", "/"}, "korvex-solve: unknown option '-x'"},
         {{"--json=yes", "/"}, "korvex-solve: unknown option '--json=yes'"},
         {{}, "korvex-solve: no moves given"},
@@ -387,4 +396,14 @@ TEST(SolverCommand, ScramblesRepeatWithTheirSeedAndStateTheirDistance) {
     const CommandRun text =
         RunSolver({"--scramble", "--program", "vantrel-b", "--seed", "3", "--fast"});
     EXPECT_EQ(text.out.rfind("seed: 3\n", 0), 0u) << text.out;
+}
+
+// One seed's four-colour scrambles, recorded from the Linux build: this test runs natively,
+// under Wine and, in the browser build, as WebAssembly under node, so each of them draws
+// the same text byte for byte.
+TEST(SolverCommand, ASeedsScramblesAreTheRecordedText) {
+    const CommandRun run = RunSolver({"--scramble", "--program", "vantrel-b", "--count", "20",
+                                      "--seed", "7", "--fast", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, ReadFixture("scrambles_seed_7.txt"));
 }

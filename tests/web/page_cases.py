@@ -15,7 +15,7 @@ from urllib.parse import quote
 
 from korvex_tests import facts
 from korvex_tests.browser import LOAD_TIMEOUT, Browser, PageSession
-from korvex_tests.display import fail, wait_until
+from korvex_tests.display import fail, wait_following, wait_until
 from korvex_tests.site import serve_folder
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -454,7 +454,9 @@ def case_move_log(ctx, program):
     grant_clipboard(ctx.browser.driver, ctx.address)
     page = ctx.page(program)
     page.hook_press("m")  # the script at the top speed
-    wait_until("the script's end", lambda: not state(page) & SCRIPT, timeout=120)
+    # The script's length is in frames: the wait lasts as long as its log grows.
+    wait_following("the script's end", lambda: not state(page) & SCRIPT,
+                   lambda: len(page.js("return window.korvex.moveLog()")))
     wait_rest(page)
     log = page.js("return window.korvex.moveLog()")
     if log != SCRIPT_MOVES:

@@ -60,15 +60,66 @@ def require_tools():
             fail("'%s' not found: install the Debian package %s" % (tool, package))
 
 
-def wait_until(what, condition, timeout=STEP_TIMEOUT, interval=0.05):
-    """Polls condition() until it returns a true value, which is returned."""
-    deadline = time.monotonic() + timeout
+# A limit is set for a machine that has its cores to itself. When a wait runs out while
+# the machine runs more than that (other builds, other test runs), it is lengthened once,
+# by the load over the cores, so that a slow machine is not taken for a fault; a quiet
+# machine keeps the limit as set, and a wait that the load cannot explain still fails.
+MOST_LOAD_STRETCH = 4.0
+
+
+def load_stretch(load=None, cores=None):
+    """How many times more runs than there are cores, between 1 and MOST_LOAD_STRETCH:
+    the one-minute load average over the cores this process may use."""
+    if load is None:
+        try:
+            load = os.getloadavg()[0]
+        except OSError:
+            return 1.0
+    if cores is None:
+        cores = len(os.sched_getaffinity(0))
+    return min(MOST_LOAD_STRETCH, max(1.0, load / max(1, cores)))
+
+
+def wait_until(what, condition, timeout=STEP_TIMEOUT, interval=0.05, stretch=load_stretch):
+    """Polls condition() until it returns a true value, which is returned. Past the limit
+    on a loaded machine the limit is lengthened once by stretch()."""
+    began = time.monotonic()
+    deadline, limit, stretched = began + timeout, timeout, False
     while True:
         value = condition()
         if value:
             return value
-        if time.monotonic() >= deadline:
-            fail("timed out after %.0f s waiting for %s" % (timeout, what))
+        now = time.monotonic()
+        if now >= deadline:
+            factor = 1.0 if stretched else stretch()
+            if factor > 1.0:
+                stretched, limit = True, timeout * factor
+                deadline = began + limit
+                print("waiting for %s: %.0f s passed on a loaded machine, waiting up to %.0f s"
+                      % (what, timeout, limit), flush=True)
+                continue
+            fail("timed out after %.0f s waiting for %s" % (limit, what))
+        time.sleep(interval)
+
+
+def wait_following(what, condition, progress, stall=60.0, limit=600.0, interval=0.2):
+    """Polls condition() for as long as progress() keeps changing: what runs by frames,
+    not seconds, takes as long as the machine gives it frames. Fails when progress()
+    stands still for `stall` seconds, or after `limit` seconds in all."""
+    began = time.monotonic()
+    seen, seen_at = progress(), began
+    while True:
+        value = condition()
+        if value:
+            return value
+        now = time.monotonic()
+        current = progress()
+        if current != seen:
+            seen, seen_at = current, now
+        elif now - seen_at > stall:
+            fail("no progress in %.0f s waiting for %s (last seen: %r)" % (stall, what, seen))
+        if now - began > limit:
+            fail("%s did not come within %.0f s (last seen: %r)" % (what, limit, seen))
         time.sleep(interval)
 
 
