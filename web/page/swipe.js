@@ -4,7 +4,8 @@
 //
 // What lies under the pointer comes from the matrices the program drew its last frame
 // with (PageViewMatrices), so the upper layer, the bottom layer and the right half are
-// those on screen in whatever view the camera has. Each layer is taken as the cylinder
+// those on screen in whatever view the camera has. The whole swipe is read in the view
+// at its start: a camera that spins meanwhile does not turn a layer under a still pointer. Each layer is taken as the cylinder
 // about the axis that holds it (radius the kites' outer corners reach, heights those of
 // its blocks), so a drag just beside a block that does not reach the corner counts as on
 // the puzzle; the right half is the side of the cut with x > 0, the half a revolve turns.
