@@ -18,7 +18,9 @@ from selenium.webdriver.common.actions.pointer_input import PointerInput
 
 from page_cases import canvas_box, status_text, stop_and_reset, wait_rest
 
-UPPER_Z, BOTTOM_Z = 0.65, -0.65  # halfway up each layer's side
+# Low on each layer's side: seen from above, the ray meets the blocks' sides there, not
+# the top of a kite that stands out beyond the side's round.
+UPPER_Z, BOTTOM_Z = 0.6, -0.8
 CAP_Z = 1.0                      # the upper layer's top, seen in the first view
 OUTER_Z = 1.1                    # the kites' tops, the layer's highest
 BLOCKED = "The revolve did not start: a block lies across the cut."
@@ -182,19 +184,22 @@ def case_swipe_turns(ctx, program):
         fail("a drag off the puzzle left the view %s, not -60,0,0,0" % view(page))
     if move_log(page) != "":
         fail("a drag off the puzzle made moves: %r" % move_log(page))
+    # Each swipe starts where the layer's side is about one unit from the axis (not at a
+    # kite's corner, whose top would be grabbed instead).
     orbited = check_turns(page, driver, [
         ("upper front to the right", (1.0, UPPER_Z, -120, -60), "mouse", "(-2,0)"),
         ("upper front to the left", (1.0, UPPER_Z, -75, -105), "touch", "(1,0)"),
         ("bottom front to the right", (1.0, BOTTOM_Z, -120, -60), "touch", "(0,2)"),
-        ("bottom front to the left", (1.0, BOTTOM_Z, -45, -135), "mouse", "(0,-3)"),
+        ("bottom front to the left", (1.0, BOTTOM_Z, -75, -165), "mouse", "(0,-3)"),
     ], "orbited")
     return "; ".join(first + orbited)
 
 
 def case_swipe_revolve(ctx, program):
     """A swipe down the right half revolves; one at a blocked cut is refused with the
-    page's message; one down the left half and a tap do nothing; a drag off the puzzle
-    and two fingers on it turn the view."""
+    page's message; one down the left half and a tap do nothing; a drag off the puzzle,
+    one beside the square's side (within its corners' reach) and two fingers on it turn
+    the view."""
     driver = ctx.browser.driver
     page = ready(ctx, program)
     orbit_off_puzzle(page, driver, 120)
@@ -228,6 +233,17 @@ def case_swipe_revolve(ctx, program):
         fail("a swipe at a blocked cut: the status reads %r" % status_text(page))
     # Two fingers on the puzzle turn the view, as one off it does.
     page.hook_press("i")
+    page.hook_press("c")
+    wait_rest(page)
+    time.sleep(0.2)
+    # Beside the square, between two of its corners but nearer the axis than they are: off
+    # the puzzle, so the drag turns the view.
+    beside = on_screen(page, 1.3 * math.cos(math.radians(60)), 1.3 * math.sin(math.radians(60)),
+                       OUTER_Z)
+    swipe(driver, [(beside[0] + 8 * i, beside[1]) for i in range(8)], "mouse")
+    settle(page, "after a drag beside the square")
+    if view(page) == "0,0,0,0" or move_log(page) != "":
+        fail("a drag beside the square: the view %s, the log %r" % (view(page), move_log(page)))
     page.hook_press("c")
     wait_rest(page)
     time.sleep(0.2)

@@ -5,10 +5,11 @@
 // What lies under the pointer comes from the matrices the program drew its last frame
 // with (PageViewMatrices), so the upper layer, the bottom layer and the right half are
 // those on screen in whatever view the camera has. The whole swipe is read in the view
-// at its start: a camera that spins meanwhile does not turn a layer under a still pointer. Each layer is taken as the cylinder
-// about the axis that holds it (radius the kites' outer corners reach, heights those of
-// its blocks), so a drag just beside a block that does not reach the corner counts as on
-// the puzzle; the right half is the side of the cut with x > 0, the half a revolve turns.
+// at its start: a camera that spins meanwhile does not turn a layer under a still
+// pointer. At rest the pointer's ray meets the blocks where the position puts them
+// (window.korvex.position()); while a move runs, whose blocks are between places, it
+// meets each layer's enclosing cylinder instead. The right half is the side of the cut
+// with x > 0, the half a revolve turns.
 //
 // A swipe more across than up or down turns the layer it started on by the angle it sweeps
 // about the axis, seen on the surface it started on (the cap or the side), in whole
@@ -135,6 +136,65 @@
     return hit;
   }
 
+  // The blocks of a position text (window.korvex.position(): per block its layer, starting
+  // slot and width), each as the corners of its outline about the axis and its heights.
+  // Slot s spans the angles 60 - 30 s to 90 - 30 s degrees from +x towards +y, in either
+  // layer; a wedge's outer edge and a kite's two stand one unit from the axis, and kites
+  // stand 0.1 further out along the axis than wedges.
+  const EDGE = 0.258819043636322; // sin 15 degrees, where a wedge's edge meets a kite's
+  function blockOutlines(text) {
+    const blocks = [];
+    for (let at = 0; at + 4 <= text.length; at += 4) {
+      const layer = text.charCodeAt(at) - 48, start = text.charCodeAt(at + 1) - 97;
+      const kite = text[at + 2] === '2';
+      // The frame the block was built in: a wedge centred on +x, a kite from +x to +y.
+      const turn = (kite ? 90 - 30 * start - 75 : 75 - 30 * start) * Math.PI / 180;
+      const corners = kite ? [[0, 0], [1, EDGE], [1, 1], [EDGE, 1]] : [[0, 0], [1, -EDGE], [1, EDGE]];
+      const c = Math.cos(turn), s = Math.sin(turn);
+      const sign = layer === 0 ? 1 : -1;
+      const near = kite ? INNER + 0.1 : INNER, far = kite ? OUTER : OUTER - 0.1;
+      blocks.push({
+        upper: layer === 0,
+        corners: corners.map(function (p) { return [c * p[0] - s * p[1], s * p[0] + c * p[1]]; }),
+        lo: sign > 0 ? near : -far,
+        hi: sign > 0 ? far : -near,
+      });
+    }
+    return blocks;
+  }
+
+  // Where the ray enters a block, clipped against its faces: {t, point, cap} (cap: through
+  // its flat face across the axis), or null.
+  function hitBlock(ray, block) {
+    const [o, d] = ray;
+    const along = slabSpan(o[2], d[2], block.lo, block.hi);
+    if (!along) return null;
+    let enter = along[0], leave = along[1], cap = true;
+    const n = block.corners.length;
+    for (let i = 0; i < n; i++) {
+      const a = block.corners[i], b = block.corners[(i + 1) % n];
+      // Inside is to the left of a -> b (the corners run anticlockwise).
+      const nx = b[1] - a[1], ny = a[0] - b[0];
+      const start = nx * (o[0] - a[0]) + ny * (o[1] - a[1]), rate = nx * d[0] + ny * d[1];
+      if (Math.abs(rate) < 1e-12) {
+        if (start > 0) return null;
+        continue;
+      }
+      const t = -start / rate;
+      if (rate < 0) {
+        if (t > enter) {
+          enter = t;
+          cap = false;
+        }
+      } else if (t < leave) {
+        leave = t;
+      }
+    }
+    if (enter > leave || leave < 0) return null;
+    const t = Math.max(enter, 0);
+    return { t: t, point: pointOn(ray, t), cap: cap };
+  }
+
   function normalise(angle) {
     while (angle > Math.PI) angle -= 2 * Math.PI;
     while (angle <= -Math.PI) angle += 2 * Math.PI;
@@ -225,12 +285,27 @@
       const inverse = m && invert(m);
       if (!inverse) return null;
       const ray = rayAt(inverse, canvas, event.clientX, event.clientY);
-      const upper = hitLayer(ray, INNER, OUTER), bottom = hitLayer(ray, -OUTER, -INNER);
-      const grip = upper && (!bottom || upper.t <= bottom.t) ? upper : bottom;
+      let grip = null, gripUpper = false;
+      const text = hook.moving() ? null : hook.position();
+      if (text) {
+        // At rest: the blocks where they are drawn.
+        for (const block of blockOutlines(text)) {
+          const hit = hitBlock(ray, block);
+          if (hit && (!grip || hit.t < grip.t)) {
+            grip = hit;
+            gripUpper = block.upper;
+          }
+        }
+      } else {
+        // During a move: the layers' enclosing cylinders.
+        const upper = hitLayer(ray, INNER, OUTER), bottom = hitLayer(ray, -OUTER, -INNER);
+        grip = upper && (!bottom || upper.t <= bottom.t) ? upper : bottom;
+        gripUpper = grip === upper;
+      }
       if (!grip) return null;
       if (playing !== null) playing.owed = 0; // a new swipe replaces what the last still owed
       const swipe = {
-        keys: KEYS[grip === upper ? 'upper' : 'bottom'],
+        keys: KEYS[gripUpper ? 'upper' : 'bottom'],
         owed: 0,
         ended: false,
         own: false, // its last step was pressed at rest, so the move under way is its own
