@@ -147,17 +147,18 @@
     for (let at = 0; at + 4 <= text.length; at += 4) {
       const layer = text.charCodeAt(at) - 48, start = text.charCodeAt(at + 1) - 97;
       const kite = text[at + 2] === '2';
-      // The frame the block was built in: a wedge centred on +x, a kite from +x to +y.
-      const turn = (kite ? 90 - 30 * start - 75 : 75 - 30 * start) * Math.PI / 180;
-      const corners = kite ? [[0, 0], [1, EDGE], [1, 1], [EDGE, 1]] : [[0, 0], [1, -EDGE], [1, EDGE]];
+      // Turned from the frame the block was built in: a wedge centred on +x (its slot's
+      // middle is at 75 - 30 s), a kite from +x to +y (its two slots' middle at 60 - 30 s).
+      const turn = (kite ? 15 - 30 * start : 75 - 30 * start) * Math.PI / 180;
+      const corners = kite ? [[0, 0], [1, EDGE], [1, 1], [EDGE, 1]] :
+          [[0, 0], [1, -EDGE], [1, EDGE]];
       const c = Math.cos(turn), s = Math.sin(turn);
-      const sign = layer === 0 ? 1 : -1;
       const near = kite ? INNER + 0.1 : INNER, far = kite ? OUTER : OUTER - 0.1;
       blocks.push({
         upper: layer === 0,
         corners: corners.map(function (p) { return [c * p[0] - s * p[1], s * p[0] + c * p[1]]; }),
-        lo: sign > 0 ? near : -far,
-        hi: sign > 0 ? far : -near,
+        lo: layer === 0 ? near : -far,
+        hi: layer === 0 ? far : -near,
       });
     }
     return blocks;
