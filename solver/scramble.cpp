@@ -37,6 +37,22 @@ SolverPosition DrawColourPosition() {
     return PositionOfArrangement(arrangement);
 }
 
+std::string TurnToHomeAfter(const SolverPosition& position, const std::string& solution) {
+    // The solution may end at any of the four homes. The revolve's cut stays where it is
+    // when the puzzle is turned as a whole, so undoing the solution from the start would
+    // reach another position: start by turning both layers to that home.
+    SolverPosition end = position;
+    for (char key : solution) {
+        ApplyKeyMove(end, key - '1');
+    }
+    for (int quarter = 1; quarter < 4; ++quarter) {
+        if (PositionText(end) == PositionText(ColourHomePosition(quarter))) {
+            return KeysOfPair(3 * quarter, -3 * quarter);
+        }
+    }
+    return "";
+}
+
 int LargestScrambleDistance(bool colours, SolverMetric metric) {
     return colours ? LargestLowerBound(metric) : GetDistanceTable(metric).Largest();
 }
@@ -54,18 +70,7 @@ std::vector<Scramble> DrawScrambles(const ScrambleRequest& request) {
             solution = answer.keys;
             scramble.distance = answer.lowerBound;
             scramble.exact = answer.moves == answer.lowerBound;
-            // The solution may end at any of the four homes. The revolve's cut stays where it
-            // is when the puzzle is turned as a whole, so undoing the solution from the start
-            // would reach another position: start by turning both layers to that home.
-            SolverPosition end = drawn;
-            for (char key : solution) {
-                ApplyKeyMove(end, key - '1');
-            }
-            for (int quarter = 1; quarter < 4; ++quarter) {
-                if (PositionText(end) == PositionText(ColourHomePosition(quarter))) {
-                    turn = KeysOfPair(3 * quarter, -3 * quarter);
-                }
-            }
+            turn = TurnToHomeAfter(drawn, solution);
         } else {
             const DistanceTable& table = GetDistanceTable(request.metric);
             const SolverAnswer answer =

@@ -41,5 +41,8 @@ struct ScrambleRequest {
 
 // The scrambles, in order; the generator is seeded with request.seed.
 std::vector<Scramble> DrawScrambles(const ScrambleRequest& request);
+// The keys that turn the start to the home at which `solution` ends from `position`
+// (none for the start itself): a set-up is they and then the solution undone.
+std::string TurnToHomeAfter(const SolverPosition& position, const std::string& solution);
 // The largest distance a scramble can be asked for: what the filter can ever meet.
 int LargestScrambleDistance(bool colours, SolverMetric metric);

@@ -338,6 +338,42 @@ def solver_figures(browser, site_address, site, wasm_dir):
     subprocess.run(["node", "--no-experimental-fetch", search_bench], check=True)
 
 
+# The shape trainer's set-ups, in the practice module, timed on the page's clock: the first
+# of a fresh page builds the fast solver's tables.
+TRAINER_RUNS = 5
+TIMED_SETUPS = """
+    const done = arguments[0];
+    window.korvex.practice().then(function () {
+      return window.createKorvexPractice();
+    }).then(function (m) {
+      const out = [];
+      for (let n = 1; n <= 170; n += 13) {
+        const t = performance.now();
+        const keys = m.UTF8ToString(m._PracticeTrainerSetup(n, n, -1)).split(' ')[0];
+        out.push({ms: performance.now() - t, keys: keys.length});
+      }
+      done(out);
+    });"""
+
+
+def trainer_figures(browser, site_address):
+    print("\nShape trainer set-ups in the practice module, ms (%d fresh pages, 14 cases each)"
+          % TRAINER_RUNS)
+    first, later, keys = [], [], []
+    for _ in range(TRAINER_RUNS):
+        page = PageSession(browser, site_address, PROGRAMS[0])
+        runs = browser.driver.execute_async_script(TIMED_SETUPS)
+        first.append(runs[0]["ms"])
+        later.extend(r["ms"] for r in runs[1:])
+        keys.extend(r["keys"] for r in runs)
+    for name, values in (("first set-up", first), ("later ones", later)):
+        values = sorted(values)
+        print("  %-14s median %7.1f  95th %7.1f  worst %7.1f" % (
+            name, statistics.median(values), percentile(values, 0.95), values[-1]))
+    print("  set-up keys    least %d, median %d, most %d" % (
+        min(keys), statistics.median(sorted(keys)), max(keys)))
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--site", required=True)
@@ -362,6 +398,8 @@ def main():
                 results = steps_per_frame(browser, site_address)
                 memory(browser, site_address)
             solver_figures(browser, site_address, args.site, args.floor)
+            if not args.solver_only:
+                trainer_figures(browser, site_address)
     finally:
         for server in servers:
             server.shutdown()

@@ -17,6 +17,12 @@ which the test sets before each step, so times and penalties are exact.
 - practice_access: labels, the keyboard, contrast, reduced motion.
 - practice_no_storage: with storage refused or full the page says so and keeps the
   session in memory.
+- practice_trainer: the shape trainer's set-ups have the shape asked for, read off the
+  position text with a reader of this file's own: numbered cases (their numbers as the
+  README documents them) and each parity asked for, and each recognised name, which the
+  program's dump (key o) names too; what is not a case is refused; a trained solve lands
+  in the case's statistics, not in the session, and they outlast a reload; the list is
+  labelled, and arrows and Tab choose and set up a case.
 """
 
 import json
@@ -396,8 +402,11 @@ def case_practice_access(ctx, program):
         fail("controls without a name: %r" % unnamed)
     # Tab walks every control of the panel (none is left out of the order, none traps).
     page.js("document.querySelector('#practice > summary').focus()")
+    # A group of radio buttons (the trainer's cases) is one stop of Tab, its chosen one;
+    # the arrows move within it (practice_trainer).
     controls = page.js("return Array.from(document.querySelectorAll("
-                       "'#practice button:not(:disabled), #practice select, #practice input'))"
+                       "'#practice button:not(:disabled), #practice select,"
+                       " #practice input:not([type=radio]), #practice input[type=radio]:checked'))"
                        ".map(e => e.outerHTML.slice(0, 60))")
     reached = set()
     for _ in range(len(controls) + 5):
@@ -461,6 +470,160 @@ def case_practice_no_storage(ctx, program):
     return "%s | %s" % (note, full)
 
 
+# Cases by number as the README lists them: (upper cycle, bottom cycle), each the least
+# rotation of its kinds in the programs' digits, 1 a wedge and 2 a kite.
+TRAINER_CASES = {1: ("1111111122", "222222"), 5: ("1111211112", "222222"),
+                 6: ("111111222", "1122222"), 135: ("12121212", "12121212"),
+                 170: ("222222", "1111211112")}
+NAMED_CYCLES = {"Square": "12121212", "Star": "222222", "Eye": "1111211112"}
+
+
+def read_position(text):
+    """The position text as [(layer, slot, width)] in block-table order (wedges, kites)."""
+    if len(text) != 64:
+        fail("the position text %r is not sixteen blocks" % text)
+    return [(int(text[i]), ord(text[i + 1]) - ord("a"), int(text[i + 2]))
+            for i in range(0, 64, 4)]
+
+
+def layer_cycles(blocks):
+    cycles = []
+    for layer in (0, 1):
+        kinds = "".join(str(w) for _, _, w in sorted(b for b in blocks if b[0] == layer))
+        cycles.append(min(kinds[i:] + kinds[:i] for i in range(len(kinds))))
+    return tuple(cycles)
+
+
+def block_parity(blocks):
+    """Of the wedges' and the kites' orders, read upper layer first, each by slot."""
+    order = sorted(range(16), key=lambda b: blocks[b][:2])
+    parity = 0
+    for kind in (range(8), range(8, 16)):
+        names = [b for b in order if b in kind]
+        parity ^= sum(1 for i in range(8) for j in range(i + 1, 8) if names[i] > names[j]) % 2
+    return parity
+
+
+def train(page, which):
+    """window.korvex.train(which), waited for; the cycles of the position it set up."""
+    page.js("window.testTrained = null; window.korvex.train(arguments[0]).then("
+            "function () { window.testTrained = 'played'; },"
+            " function (e) { window.testTrained = 'failed: ' + e.message; });", which)
+    wait_until("the set-up of %r" % which, lambda: page.js("return window.testTrained"), timeout=60)
+    if page.js("return window.testTrained") != "played" or not timer(page)["scrambled"]:
+        fail("train(%r): %s, timer %r" % (which, page.js("return window.testTrained"), timer(page)))
+    blocks = read_position(page.js("return window.korvex.position()"))
+    home = read_position(page.js("return window.testHomeText"))
+    if sorted(blocks) == sorted(home):  # the timer would have nothing to time
+        fail("train(%r) set up the home shape" % which)
+    return blocks
+
+
+def case_practice_trainer(ctx, program):
+    page = PageSession(ctx.browser, ctx.address, program)
+    page.hook_press("s")
+    wait_rest(page)
+    page.hook_press("m")  # set-ups and the taking back at the top speed
+    page.js("window.testHomeText = window.korvex.position();")
+    open_practice(page)
+    wait_until("the trainer's list", lambda: page.js(
+        "return document.querySelectorAll('#practice-cases input[type=radio]').length") == 170)
+    details = []
+    parity = page.driver.find_element(By.ID, "practice-parity")
+    for number, asked in ((1, "-1"), (135, "0"), (170, "1"), (6, "0")):
+        page.js("const s = document.getElementById('practice-parity'); s.value = arguments[0];",
+                asked)
+        blocks = train(page, number)
+        if layer_cycles(blocks) != TRAINER_CASES[number]:
+            fail("case %d set up layers %r, expected %r" % (number, layer_cycles(blocks),
+                                                           TRAINER_CASES[number]))
+        if asked != "-1" and block_parity(blocks) != int(asked):
+            fail("case %d asked for parity %s set up %d" % (number, asked, block_parity(blocks)))
+        details.append("case %d %s" % (number, "/".join(layer_cycles(blocks))))
+    parity.find_element(By.CSS_SELECTOR, "option[value='-1']").click()
+    # Each name: a layer of that cycle, and the program's own dump says so.
+    page.hook_press("j")
+    for name, cycle in NAMED_CYCLES.items():
+        blocks = train(page, name)
+        if cycle not in layer_cycles(blocks):
+            fail("train(%r) set up layers %r" % (name, layer_cycles(blocks)))
+        start = len(page.output())
+        page.hook_press("o")
+        page.wait_text("DumpCubeInfo:", start)
+        wait_until("the dump's shape lines", lambda: "Recognize: [ %s ]" % name in
+                   page.output()[start:] or None, timeout=10)
+        details.append("%s: %s" % (name, "/".join(layer_cycles(blocks))))
+    page.hook_press("j")
+    # A trained solve: case 5, timed to the home shape, in the case's statistics only.
+    session_before = page.js("return window.korvex.solves().length")
+    train(page, 5)
+    start = 2000000
+    page.js("window.testClock = arguments[0];", start)
+    start_inspection(page, "space on the pad")
+    wait_until("the inspection", lambda: timer(page)["state"] == "inspection")
+    back = [INVERSE[k] for k in reversed(timer(page)["scramble"])]
+    page.js("window.testClock = arguments[0]; window.korvex.press(arguments[1]);"
+            " window.testClock = arguments[0] + arguments[2];", start + 5000, back[0], SOLVE_MS)
+    wait_rest(page)
+    for key in back[1:]:
+        if timer(page)["state"] == "done":
+            break
+        page.hook_press(key)
+        wait_rest(page)
+    if timer(page)["state"] != "done":
+        fail("the trained solve did not stop at the home shape: %r" % timer(page))
+    shape = layer_cycles(read_position(page.js("return window.korvex.position()")))
+    if shape != ("12121212", "12121212"):
+        fail("the trained solve stopped at %r" % (shape,))
+    stats = page.js("return window.korvex.trainerStats(5)")
+    if stats != {"count": 1, "best": SOLVE_MS, "mean": SOLVE_MS, "ao5": None, "ao12": None}:
+        fail("case 5's statistics are %r" % stats)
+    if page.js("return window.korvex.solves().length") != session_before:
+        fail("the trained solve went into the session")
+    row = page.js("const r = document.querySelector('#practice-trainer-stats tr[data-case=\"5\"]');"
+                  " return r && Array.from(r.cells).map(c => c.textContent)")
+    if not row or row[1:4] != ["1", "23.46", "23.46"]:
+        fail("case 5's row shows %r" % row)
+    # Not a case: refused with the reason, and nothing is played.
+    for wrong in (0, 171, "Circle", 2.5):
+        page.js("window.testTrained = null; window.korvex.train(arguments[0]).then("
+                "function () { window.testTrained = 'played'; },"
+                " function (e) { window.testTrained = 'failed: ' + e.message; });", wrong)
+        said = wait_until("train(%r) refused" % wrong, lambda: page.js(
+            "return window.testTrained"), timeout=30)
+        if not said.startswith("failed: No trainer case"):
+            fail("train(%r): %s" % (wrong, said))
+    # The case's statistics outlast a reload.
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    wait_until("the trainer after a reload", lambda: page.js(
+        "return !!document.querySelector('#practice-trainer-stats tr[data-case=\"5\"]')"))
+    if page.js("return window.korvex.trainerStats(5).count") != 1:
+        fail("after a reload case 5 has %r" % page.js("return window.korvex.trainerStats(5)"))
+    # The list: named, and from the keyboard an arrow chooses the next case, Tab reaches
+    # the parity and the set-up button, Enter sets it up.
+    label = page.js("return document.getElementById('practice-cases').getAttribute('aria-label')")
+    labels = page.js("return Array.from(document.querySelectorAll('#practice-cases input'))"
+                     ".map(e => e.getAttribute('aria-label'))")
+    if not label or any(not l.startswith("case %d: " % (i + 1)) for i, l in enumerate(labels)):
+        fail("the list %r has unlabelled cases: %r" % (label, labels[:3]))
+    page.js("document.getElementById('practice-case-5').focus()")
+    ActionChains(page.driver).send_keys(Keys.ARROW_RIGHT).perform()
+    if page.active_element_id() != "practice-case-6" or not page.js(
+            "return document.getElementById('practice-case-6').checked"):
+        fail("the arrow moved to %r" % page.active_element_id())
+    ActionChains(page.driver).send_keys(Keys.TAB).perform()
+    ActionChains(page.driver).send_keys(Keys.TAB).perform()
+    if page.active_element_id() != "practice-train":
+        fail("Tab from the list reaches %r" % page.active_element_id())
+    ActionChains(page.driver).send_keys(Keys.ENTER).perform()
+    wait_until("the keyboard's set-up", lambda: timer(page)["scrambled"], timeout=60)
+    blocks = read_position(page.js("return window.korvex.position()"))
+    if layer_cycles(blocks) != TRAINER_CASES[6]:
+        fail("Enter set up %r" % (layer_cycles(blocks),))
+    return "; ".join(details) + "; a trained solve of case 5 in its statistics; keyboard: case 6"
+
+
 CASES = {"practice_solve": case_practice_solve, "practice_session": case_practice_session,
          "practice_access": case_practice_access, "practice_no_storage": case_practice_no_storage,
-         "practice_offline": case_practice_offline}
+         "practice_offline": case_practice_offline, "practice_trainer": case_practice_trainer}

@@ -3,7 +3,8 @@
 # Included by web/web.cmake. Nothing here is part of the first visit: the page loads
 # practice.js when the panel first opens, and practice.js loads korvex_practice.js and
 # .wasm. practice.js is the statistics (practice_stats.js, which the node test reads as
-# it is) and the panel, one file, minified as the page's own script is.
+# it is), the panel and its shape trainer (practice_trainer.js), one file, minified as the
+# page's own script is.
 function(korvex_finish_web_practice)
   set(dir ${KORVEX_WEB_DIR}/practice)
   add_executable(korvex_practice_web ${dir}/practice_web.cpp)
@@ -13,9 +14,9 @@ function(korvex_finish_web_practice)
   target_link_options(korvex_practice_web PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createKorvexPractice"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0" "-Oz"
-    "SHELL:-s EXPORTED_FUNCTIONS=_PracticeScramble,_PracticeHome,_PracticeNotation,_malloc,_free"
+    "SHELL:-s EXPORTED_FUNCTIONS=_PracticeScramble,_PracticeHome,_PracticeNotation,_PracticeTrainerCases,_PracticeTrainerSetup,_malloc,_free"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
-  set(sources ${dir}/practice_stats.js ${dir}/practice_panel.js)
+  set(sources ${dir}/practice_stats.js ${dir}/practice_panel.js ${dir}/practice_trainer.js)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})
   if(KORVEX_TERSER)
     execute_process(
@@ -29,6 +30,7 @@ function(korvex_finish_web_practice)
   else()
     file(READ ${dir}/practice_stats.js stats)
     file(READ ${dir}/practice_panel.js panel)
-    file(WRITE ${KORVEX_WEB_SITE_DIR}/practice.js "${stats}${panel}")
+    file(READ ${dir}/practice_trainer.js trainer)
+    file(WRITE ${KORVEX_WEB_SITE_DIR}/practice.js "${stats}${panel}${trainer}")
   endif()
 endfunction()

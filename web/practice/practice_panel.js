@@ -6,7 +6,9 @@
 // other move is the player's, undo and redo included), reset() when the log starts again
 // (key i, a new run), frame() after each frame step, and key(event), true when the panel
 // takes a key (the space bar while it is open). It adds timer(), solves() and averages()
-// to the hook (README, "Practice").
+// to the hook (README, "Practice"). The shape trainer (practice_trainer.js) plays its
+// set-ups through the same attempt, which then stops at the home shape and hands the solve
+// to the trainer's records instead of the session.
 //
 // The rules of a timed solve, as the panel states them to the player:
 //  - Scramble resets the puzzle and plays a scramble. Then space, or a tap on the large
@@ -150,6 +152,7 @@ window.KorvexPractice = (function () {
     // The attempt: phase idle, scrambling, ready, inspection, running or done.
     let phase = 'idle';
     let scramble = '';
+    let drill = null; // the shape trainer's case of this attempt: {number, record(solve)}
     let inspectionAt = 0, startedAt = 0, penalty = '', moves = '', lastMs = 0;
     let calls = 0; // calls made in this inspection
     let ticking = false;
@@ -239,7 +242,7 @@ window.KorvexPractice = (function () {
     function atHome() {
       const text = hook.position();
       const bits = text ? module.ccall('PracticeHome', 'number', ['string'], [text]) : -1;
-      return shapeOnly ? bits >= 1 : bits === 3;
+      return shapeOnly || drill ? bits >= 1 : bits === 3;
     }
 
     // The one source of scrambles: keys from home, drawn with Korvex's own generator from a
@@ -598,16 +601,18 @@ window.KorvexPractice = (function () {
     }
 
     // Key s first where the script, the auto mode or the demo runs, as a player would
-    // press it; then at rest the scramble from the start.
-    function startScramble() {
-      if (phase === 'scrambling') return;
+    // press it; then at rest the scramble from the start. `setup`, from the shape trainer,
+    // gives the keys ({keys: a Promise of them, drill}) instead. Resolves once played.
+    function startScramble(setup) {
+      if (phase === 'scrambling') return Promise.reject(new Error('a scramble is being played'));
+      drill = setup && setup.drill || null;
       const dropped = phase === 'inspection' || phase === 'running';
       setPhase('scrambling');
       result.textContent = dropped ? 'The attempt before this scramble was abandoned: ' +
           'nothing was recorded.' : '';
       call.textContent = '';
       if (hook.state() & AUTOMATION) hook.press('s');
-      drawScramble().then(function (keys) {
+      return (setup ? setup.keys : drawScramble()).then(function (keys) {
         return new Promise(function (resolve) {
           (function wait() {
             if (phase !== 'scrambling') return; // abandoned meanwhile
@@ -620,16 +625,20 @@ window.KorvexPractice = (function () {
         scramble = keys;
         scrambleText.textContent = notationOf(keys);
         resetting = true; // the scramble's own reset abandons nothing
-        try {
-          hook.playFromStart(keys.split('').map(Number), function () {
-            if (phase !== 'scrambling') return;
-            setPhase('ready');
-            pad.focus();
-          });
-        } finally { resetting = false; }
+        return new Promise(function (resolve) {
+          try {
+            hook.playFromStart(keys.split('').map(Number), function () {
+              if (phase !== 'scrambling') return;
+              setPhase('ready');
+              pad.focus();
+              resolve();
+            });
+          } finally { resetting = false; }
+        });
       }, function (error) {
         result.textContent = 'No scramble: ' + error.message;
         setPhase('idle');
+        if (setup) throw error; // the trainer's caller hears of it
       });
     }
 
@@ -663,6 +672,10 @@ window.KorvexPractice = (function () {
           ' twists; ' + rate(moves.length) + ' keys/s in the key metric, ' + rate(twists) +
           ' twists/s in the twist metric.';
       setPhase('done');
+      if (drill) { // the trainer keeps its own statistics, apart from the session's
+        drill.record(solve);
+        return;
+      }
       allSolves.push(solve);
       showSolves();
       save({ solves: [solve] });
@@ -702,7 +715,7 @@ window.KorvexPractice = (function () {
       return true;
     }
 
-    scrambleButton.addEventListener('click', startScramble);
+    scrambleButton.addEventListener('click', function () { startScramble(); });
     cancelButton.addEventListener('click', function () {
       abandon('Cancelled: nothing was recorded.');
     });
@@ -729,6 +742,10 @@ window.KorvexPractice = (function () {
                bestAo5: a.bestAo5, bestAo12: a.bestAo12 };
     };
     hook.practiceStore = function () { return store ? store.kind : null; };
+    if (window.KorvexTrainer) {
+      window.KorvexTrainer.attach(panel, { hook: hook, programName: programName, element: element,
+        loaded: loaded, module: function () { return module; }, startSetup: startScramble });
+    }
     setPhase('idle');
     return { moved: moved, reset: reset, key: key, frame: frame };
   }

@@ -1,4 +1,5 @@
-// practice_web.cpp -- what the page's practice panel asks of C++: scrambles, home, notation
+// practice_web.cpp -- what the page's practice panel asks of C++: scrambles, home, notation,
+// the shape trainer's cases and set-ups
 //
 // A module of its own, loaded when the practice panel first opens, so that the first visit
 // carries none of it. The scramble is drawn with Korvex's own generator (this module's
@@ -14,6 +15,7 @@
 #include "solver/colour_position.h"
 #include "solver/notation.h"
 #include "solver/position.h"
+#include "solver/shape_cases.h"
 
 namespace {
 
@@ -47,6 +49,11 @@ bool PlayKeysAwayFromHome(SolverPosition& position, const std::string& keys) {
         }
     }
     return true;
+}
+
+std::string NameOr(const std::string& cycle) {
+    const std::string name = NameOfCycle(cycle);
+    return name.empty() ? "-" : name;
 }
 
 } // namespace
@@ -87,5 +94,32 @@ extern "C" EMSCRIPTEN_KEEPALIVE int PracticeHome(const char* text) {
 // Keys 1..5 in the notation, as korvex-solve and the move log write them.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* PracticeNotation(const char* keys) {
     answerText = NotationOfKeys(keys);
+    return answerText.c_str();
+}
+
+// The trainer's cases, a line each: number, upper cycle, bottom cycle, distance in keys and
+// in twists, and the recognition's names of the upper and the bottom layer ("-" for none).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* PracticeTrainerCases() {
+    answerText.clear();
+    for (const ShapeCase& c : GetShapeCases()) {
+        answerText += std::to_string(c.number) + " " + c.upper + " " + c.bottom + " " +
+                      std::to_string(c.keys) + " " + std::to_string(c.twists) + " " +
+                      NameOr(c.upper) + " " + NameOr(c.bottom) + "\n";
+    }
+    return answerText.c_str();
+}
+
+// A set-up of case `number` (parity -1 either, 0 even, 1 odd): its keys from the start, the
+// drawn shape's distance in keys and in twists, and the parity; "" for no such case.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* PracticeTrainerSetup(uint32_t seed, int number,
+                                                                 int parity) {
+    answerText.clear();
+    if (number < 1 || number > static_cast<int>(GetShapeCases().size())) {
+        return answerText.c_str();
+    }
+    SeedRandomNumbers(seed);
+    const ShapeSetup setup = DrawShapeSetup(number, parity);
+    answerText = setup.keys + " " + std::to_string(setup.keysDistance) + " " +
+                 std::to_string(setup.twistsDistance) + " " + std::to_string(setup.parity);
     return answerText.c_str();
 }
