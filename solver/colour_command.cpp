@@ -47,10 +47,10 @@ void DescribeBlocks(const SolverPosition& position, std::string& out) {
 } // namespace
 
 void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool fast, bool json,
-                       std::string& out) {
+                       std::string& out, SearchProgress progress) {
     FastAnswer answer;
     if (!fast) {
-        const OptimalColourAnswer optimal = SolveColoursOptimally(position, metric);
+        const OptimalColourAnswer optimal = SolveColoursOptimally(position, metric, 0, progress);
         if (optimal.found) {
             answer.moves = answer.lowerBound = optimal.distance;
             answer.keys = optimal.keys;
@@ -97,7 +97,8 @@ void WriteAllColourSolutions(const SolverPosition& position, SolverMetric metric
     WriteSolutionList(list, metric, "every block home", json, out);
 }
 
-void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std::string& out) {
+void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std::string& out,
+                    SearchProgress progress) {
     std::vector<Scramble> scrambles = DrawScrambles(request);
     if (optimal && request.colours) {
         // Each scramble's optimal distance, one search a core: each search alone decides its
@@ -114,7 +115,7 @@ void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std
                         ApplyKeyMove(position, key - '1');
                     }
                     const OptimalColourAnswer answer =
-                        SolveColoursOptimally(position, request.metric);
+                        SolveColoursOptimally(position, request.metric, 0, progress);
                     scramble.exact = answer.found;
                     scramble.distance = std::max(scramble.distance, answer.distance);
                 }

@@ -12,8 +12,9 @@
 // in the key metric unless `fast` ({"moves": N, "optimal": true, "distance": N, ...});
 // otherwise, or when the optimal search gives up, the fast solver's ({"moves": N,
 // "optimal": false, "lower_bound": L, ...}, or the optimal form when it meets the bound).
+// `progress` hears how far the optimal search's large tables are, when it builds them.
 void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool fast, bool json,
-                       std::string& out);
+                       std::string& out, SearchProgress progress = nullptr);
 
 // The scrambles of `request`: a line each, or one JSON list. With `optimal`, four-colour
 // scrambles come with their optimal distance where the search finds it (and the lower bound
@@ -23,4 +24,5 @@ void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool
 void WriteAllColourSolutions(const SolverPosition& position, SolverMetric metric, size_t most,
                              bool json, std::string& out);
 
-void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std::string& out);
+void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std::string& out,
+                    SearchProgress progress = nullptr);

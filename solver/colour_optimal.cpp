@@ -1,8 +1,12 @@
-// colour_optimal.cpp -- iterative deepening on the one-colour distances, in both metrics
+// colour_optimal.cpp -- iterative deepening on three exact tables, in both metrics
 #include "solver/colour_optimal.h"
+
+#include <algorithm>
+#include <array>
 
 #include "solver/colour_position.h"
 #include "solver/notation.h"
+#include "solver/order_table.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
 
@@ -11,9 +15,25 @@ namespace {
 constexpr int kRevolve = 2;
 constexpr int kMaxRun = kSolverSlots / 2;
 
+// Where the search stands: the one-colour index, both projections, and the exact distance
+// in each of the three tables.
+struct Node {
+    uint32_t index;
+    uint32_t wedges;
+    uint32_t kites;
+    int one;
+    int wedgeBound;
+    int kiteBound;
+    int Bound() const { return std::max(one, std::max(wedgeBound, kiteBound)); }
+};
+
 struct OptimalSearch {
     const DistanceTable& table;
+    const OrderTable* wedgeTable; // both null: the one-colour table alone
+    const OrderTable* kiteTable;
     const MoveTables& moves;
+    const OrderMoveTables& orders;
+    std::array<std::array<uint32_t, 2>, 4> homes; // wedge and kite nodes of the four homes
     uint64_t nodeLimit;
     uint64_t nodes = 0;
     std::string keys{};
@@ -30,6 +50,59 @@ bool Hit(OptimalSearch& s) {
     return s.found->size() >= s.wanted;
 }
 
+// A move changes each table's distance by -1, 0 or +1; the entry, modulo three, says which.
+int NextDistance(int entry, int distance) {
+    return entry == (distance + 2) % 3 ? distance - 1
+           : entry == distance % 3     ? distance
+                                       : distance + 1;
+}
+
+// The node after a key move; false for a refused revolve.
+bool Moved(const OptimalSearch& s, const Node& node, int key, Node& next) {
+    next.index = ApplyKeyMoveToIndex(s.moves, node.index, key);
+    if (next.index == kNoPosition) {
+        return false;
+    }
+    next.wedges = ApplyKeyMoveToOrderNode(s.moves, s.orders, BlockKind::Wedge, node.wedges, key);
+    next.kites = ApplyKeyMoveToOrderNode(s.moves, s.orders, BlockKind::Kite, node.kites, key);
+    return true;
+}
+
+// The distances of `next`, a neighbour of `from` in the search's metric, one table after
+// the other; false as soon as one says that `next` cannot be home within `left` moves (the
+// rest are not needed then: that node is not searched).
+template <bool Orders>
+bool Bounds(const OptimalSearch& s, const Node& from, Node& next, int left) {
+    next.one = NextDistance(s.table.EntryAt(next.index), from.one);
+    if (!Orders || next.one > left) {
+        return next.one <= left;
+    }
+    next.kiteBound = NextDistance(s.kiteTable->EntryAt(next.kites), from.kiteBound);
+    if (next.kiteBound > left) {
+        return false;
+    }
+    next.wedgeBound = NextDistance(s.wedgeTable->EntryAt(next.wedges), from.wedgeBound);
+    return next.wedgeBound <= left;
+}
+
+template <bool Orders>
+void Prefetch(const OptimalSearch& s, const Node& node) {
+    __builtin_prefetch(&s.table.words[node.index >> 5]);
+    if (Orders) {
+        __builtin_prefetch(&s.kiteTable->words[node.kites >> 5]);
+        __builtin_prefetch(&s.wedgeTable->words[node.wedges >> 5]);
+    }
+}
+
+bool IsHome(const OptimalSearch& s, const Node& node) {
+    for (const auto& home : s.homes) {
+        if (node.wedges == home[0] && node.kites == home[1]) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The same canonical order as the fast solver's: no key after its inverse, no two
 // revolves, runs of at most six (six only one way), upper turns before bottom turns.
 bool Allows(int lastKey, int run, bool bottomTurned, int key) {
@@ -39,33 +112,35 @@ bool Allows(int lastKey, int run, bool bottomTurned, int key) {
            nowRun <= kMaxRun && !(nowRun == kMaxRun && (key == 0 || key == 4));
 }
 
-bool Deepen(OptimalSearch& s, const SolverPosition& position, uint32_t index, int bound, int cost,
-            int limit, int lastKey, int run, bool bottomTurned) {
+template <bool Orders>
+bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey, int run,
+            bool bottomTurned) {
     ++s.nodes;
+    const int bound = node.Bound();
     if (cost + bound > limit || s.nodes > s.nodeLimit) {
         return false;
     }
-    if (bound == 0 && IsColourHome(position)) {
+    if (bound == 0 && IsHome(s, node)) {
         return Hit(s);
     }
+    // Every child's entries are asked for at once, so that their reads from memory overlap.
+    std::array<Node, kKeyMoves> children{};
+    std::array<bool, kKeyMoves> allowed{};
     for (int key = 0; key < kKeyMoves; ++key) {
-        if (!Allows(lastKey, run, bottomTurned, key)) {
+        allowed[key] =
+            Allows(lastKey, run, bottomTurned, key) && Moved(s, node, key, children[key]);
+        if (allowed[key]) {
+            Prefetch<Orders>(s, children[key]);
+        }
+    }
+    for (int key = 0; key < kKeyMoves; ++key) {
+        Node& next = children[key];
+        if (!allowed[key] || !Bounds<Orders>(s, node, next, limit - cost - 1)) {
             continue;
         }
-        const uint32_t next = ApplyKeyMoveToIndex(s.moves, index, key);
-        if (next == kNoPosition) {
-            continue;
-        }
-        // One key moves the distance by -1, 0 or +1; the entry says which.
-        const int entry = s.table.EntryAt(next);
-        const int nextBound = entry == (bound + 2) % 3 ? bound - 1
-                              : entry == bound % 3     ? bound
-                                                       : bound + 1;
-        SolverPosition moved = position;
-        ApplyKeyMove(moved, key);
         s.keys += static_cast<char>('1' + key);
-        if (Deepen(s, moved, next, nextBound, cost + 1, limit, key, key == lastKey ? run + 1 : 1,
-                   key == kRevolve ? false : (bottomTurned || key > kRevolve))) {
+        if (Deepen<Orders>(s, next, cost + 1, limit, key, key == lastKey ? run + 1 : 1,
+                           key == kRevolve ? false : (bottomTurned || key > kRevolve))) {
             return true;
         }
         s.keys.pop_back();
@@ -73,28 +148,25 @@ bool Deepen(OptimalSearch& s, const SolverPosition& position, uint32_t index, in
     return false;
 }
 
-// The twist metric: pairs (u,d) and revolves alternate; a pair or a revolve moves the
-// one-colour twist distance by at most one too.
-bool DeepenTwists(OptimalSearch& s, const SolverPosition& position, uint32_t index, int bound,
-                  int cost, int limit, bool afterPair, bool afterRevolve) {
+// The twist metric: pairs (u,d) and revolves alternate; a pair or a revolve moves each
+// table's twist distance by at most one too.
+template <bool Orders>
+bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool afterPair,
+                  bool afterRevolve) {
     ++s.nodes;
+    const int bound = node.Bound();
     if (cost + bound > limit || s.nodes > s.nodeLimit) {
         return false;
     }
-    if (bound == 0 && IsColourHome(position)) {
+    if (bound == 0 && IsHome(s, node)) {
         return Hit(s);
     }
-    const auto nextBound = [&](uint32_t next) {
-        const int entry = s.table.EntryAt(next);
-        return entry == (bound + 2) % 3 ? bound - 1 : entry == bound % 3 ? bound : bound + 1;
-    };
     const size_t size = s.keys.size();
-    const uint32_t revolved = ApplyKeyMoveToIndex(s.moves, index, kRevolve);
-    if (!afterRevolve && revolved != kNoPosition) {
-        SolverPosition moved = position;
-        ApplyKeyMove(moved, kRevolve);
+    Node revolved{};
+    if (!afterRevolve && Moved(s, node, kRevolve, revolved) &&
+        Bounds<Orders>(s, node, revolved, limit - cost - 1)) {
         s.keys += "3";
-        if (DeepenTwists(s, moved, revolved, nextBound(revolved), cost + 1, limit, false, true)) {
+        if (DeepenTwists<Orders>(s, revolved, cost + 1, limit, false, true)) {
             return true;
         }
         s.keys.resize(size);
@@ -102,55 +174,101 @@ bool DeepenTwists(OptimalSearch& s, const SolverPosition& position, uint32_t ind
     if (afterPair) {
         return false;
     }
-    SolverPosition upper = position;
-    uint32_t upperIndex = index;
+    // The pairs worth a look, their entries asked for at once (see Deepen).
+    std::array<Node, kSolverSlots * kSolverSlots> pairs{};
+    std::array<uint8_t, kSolverSlots * kSolverSlots> steps{};
+    int count = 0;
+    Node upper = node;
     for (int u = 0; u < kSolverSlots; ++u) {
-        SolverPosition both = upper;
-        uint32_t bothIndex = upperIndex;
+        Node both = upper;
         for (int d = 0; d < kSolverSlots; ++d) {
-            if (u != 0 || d != 0) {
-                s.keys += KeysOfPair(u, d);
-                if (DeepenTwists(s, both, bothIndex, nextBound(bothIndex), cost + 1, limit, true,
-                                 false)) {
-                    return true;
-                }
-                s.keys.resize(size);
+            // After a pair only a revolve may follow, so a pair that leaves the cut
+            // blocked leads nowhere unless it ends at home.
+            if ((u != 0 || d != 0) &&
+                (IsShapeCutFree(s.moves, ShapeOfIndex(both.index)) || IsHome(s, both))) {
+                Prefetch<Orders>(s, both);
+                pairs[static_cast<size_t>(count)] = both;
+                steps[static_cast<size_t>(count++)] = static_cast<uint8_t>(kSolverSlots * u + d);
             }
-            ApplyKeyMove(both, 3);
-            bothIndex = ApplyKeyMoveToIndex(s.moves, bothIndex, 3);
+            Moved(s, both, 3, both);
         }
-        ApplyKeyMove(upper, 1);
-        upperIndex = ApplyKeyMoveToIndex(s.moves, upperIndex, 1);
+        Moved(s, upper, 1, upper);
+    }
+    for (int i = 0; i < count; ++i) {
+        Node& both = pairs[static_cast<size_t>(i)];
+        if (!Bounds<Orders>(s, node, both, limit - cost - 1)) {
+            continue;
+        }
+        s.keys += KeysOfPair(steps[static_cast<size_t>(i)] / kSolverSlots,
+                             steps[static_cast<size_t>(i)] % kSolverSlots);
+        if (DeepenTwists<Orders>(s, both, cost + 1, limit, true, false)) {
+            return true;
+        }
+        s.keys.resize(size);
     }
     return false;
 }
 
 } // namespace
 
-OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, SolverMetric metric,
-                                          uint64_t nodeLimit) {
+void PrepareColourTables(SolverMetric metric, SearchProgress progress) {
+    GetDistanceTable(metric, 0, progress);
+    GetOrderTable(metric, BlockKind::Kite, 0, progress);
+    GetOrderTable(metric, BlockKind::Wedge, 0, progress);
+}
+
+bool HasColourTables(SolverMetric metric) {
+    return HasDistanceTable(metric) && HasOrderTable(metric, BlockKind::Kite) &&
+           HasOrderTable(metric, BlockKind::Wedge);
+}
+
+namespace {
+
+// With `list`, every hit of the first depth that has one, up to `wanted`.
+OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, SolverMetric metric,
+                           uint64_t nodeLimit, bool orders,
+                           std::vector<std::string>* list = nullptr, size_t wanted = 0) {
     OptimalColourAnswer answer;
-    Arrangement arrangement;
-    if (!ArrangementOf(position, arrangement)) {
-        return answer;
+    OptimalSearch s{GetDistanceTable(metric),
+                    orders ? &GetOrderTable(metric, BlockKind::Wedge) : nullptr,
+                    orders ? &GetOrderTable(metric, BlockKind::Kite) : nullptr,
+                    GetMoveTables(),
+                    GetOrderMoveTables(),
+                    {},
+                    nodeLimit};
+    s.found = list;
+    s.wanted = wanted;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        Arrangement home;
+        ArrangementOf(ColourHomePosition(quarter), home);
+        s.homes[static_cast<size_t>(quarter)] = {OrderNodeOf(home, BlockKind::Wedge),
+                                                 OrderNodeOf(home, BlockKind::Kite)};
     }
-    const DistanceTable& table = GetDistanceTable(metric);
-    if (nodeLimit == 0) {
-        nodeLimit = metric == SolverMetric::Key ? kOptimalNodeLimitKeys : kOptimalNodeLimitTwists;
+    Node start{index,
+               OrderNodeOf(arrangement, BlockKind::Wedge),
+               OrderNodeOf(arrangement, BlockKind::Kite),
+               0,
+               0,
+               0};
+    start.one = DistanceOf(s.table, start.index);
+    if (orders) {
+        start.wedgeBound = OrderDistanceOf(*s.wedgeTable, start.wedges);
+        start.kiteBound = OrderDistanceOf(*s.kiteTable, start.kites);
     }
-    OptimalSearch s{table, GetMoveTables(), nodeLimit};
-    const uint32_t index = PositionIndexOf(position);
-    const int bound = DistanceOf(table, index);
+    const int bound = start.Bound();
     answer.distance = bound;
     for (int limit = bound; s.nodes <= nodeLimit; ++limit) {
         s.keys.clear();
         const bool found = metric == SolverMetric::Key
-                               ? Deepen(s, position, index, bound, 0, limit, -1, 0, false)
-                               : DeepenTwists(s, position, index, bound, 0, limit, false, false);
-        if (found) {
+                               ? (orders ? Deepen<true>(s, start, 0, limit, -1, 0, false)
+                                         : Deepen<false>(s, start, 0, limit, -1, 0, false))
+                               : (orders ? DeepenTwists<true>(s, start, 0, limit, false, false)
+                                         : DeepenTwists<false>(s, start, 0, limit, false, false));
+        if (found || (list != nullptr && !list->empty())) {
+            // No hit below the optimal depth, so the first depth with hits is it.
             answer.found = true;
             answer.distance = limit;
-            answer.keys = s.keys;
+            answer.keys = list != nullptr ? list->front() : s.keys;
             break;
         }
         if (s.nodes <= nodeLimit) {
@@ -161,6 +279,41 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
     return answer;
 }
 
+} // namespace
+
+OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, SolverMetric metric,
+                                          uint64_t nodeLimit, SearchProgress progress,
+                                          ColourPruning pruning) {
+    Arrangement arrangement;
+    if (!ArrangementOf(position, arrangement)) {
+        return OptimalColourAnswer{};
+    }
+    if (nodeLimit == 0) {
+        nodeLimit = metric == SolverMetric::Key ? kOptimalNodeLimitKeys : kOptimalNodeLimitTwists;
+    }
+    const uint32_t index = PositionIndexOf(position);
+    if (pruning == ColourPruning::OneColour) {
+        return Search(arrangement, index, metric, nodeLimit, false);
+    }
+    uint64_t spent = 0;
+    if (pruning == ColourPruning::Auto && !HasColourTables(metric)) {
+        // Near home the small table finds the answer at once; the large ones are built
+        // only when it does not. Either way the answer is the same: with any bound that
+        // never overestimates, the last round still visits every sequence of the optimal
+        // length that reaches home, in the same order, and takes the first.
+        const OptimalColourAnswer quick =
+            Search(arrangement, index, metric, std::min(nodeLimit, kOptimalQuickNodes), false);
+        if (quick.found || nodeLimit <= kOptimalQuickNodes) {
+            return quick;
+        }
+        spent = quick.nodes;
+    }
+    PrepareColourTables(metric, progress);
+    OptimalColourAnswer answer = Search(arrangement, index, metric, nodeLimit - spent, true);
+    answer.nodes += spent;
+    return answer;
+}
+
 OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMetric metric,
                                        size_t most, uint64_t nodeLimit) {
     OptimalColourList list;
@@ -168,33 +321,33 @@ OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMet
     if (!ArrangementOf(position, arrangement)) {
         return list;
     }
-    const DistanceTable& table = GetDistanceTable(metric);
     if (nodeLimit == 0) {
         nodeLimit = metric == SolverMetric::Key ? kOptimalNodeLimitKeys : kOptimalNodeLimitTwists;
     }
-    OptimalSearch s{table, GetMoveTables(), nodeLimit};
-    s.found = &list.keys;
-    s.wanted = most + 1; // one more than asked for tells whether the list is whole
     const uint32_t index = PositionIndexOf(position);
-    const int bound = DistanceOf(table, index);
-    list.distance = bound;
-    // No hit below the optimal depth, so the first depth with hits is it, searched whole.
-    for (int limit = bound; s.nodes <= nodeLimit && list.keys.empty(); ++limit) {
-        s.keys.clear();
-        if (metric == SolverMetric::Key) {
-            Deepen(s, position, index, bound, 0, limit, -1, 0, false);
-        } else {
-            DeepenTwists(s, position, index, bound, 0, limit, false, false);
-        }
-        if (!list.keys.empty() || s.nodes <= nodeLimit) {
-            list.distance = list.keys.empty() ? limit + 1 : limit;
-        }
+    const size_t wanted = most + 1; // one more than asked for tells whether the list is whole
+    // As for one answer: the one-colour table alone first, unless the large ones are built;
+    // every bound that never overestimates lists the same solutions in the same order.
+    uint64_t spent = 0;
+    OptimalColourAnswer answer;
+    if (!HasColourTables(metric)) {
+        const uint64_t quickLimit = std::min(nodeLimit, kOptimalQuickNodes);
+        answer = Search(arrangement, index, metric, quickLimit, false, &list.keys, wanted);
+        spent = answer.nodes;
     }
-    list.found = !list.keys.empty();
-    list.complete = list.found && s.nodes <= nodeLimit && list.keys.size() <= most;
+    if (!(answer.found && answer.nodes <= std::min(nodeLimit, kOptimalQuickNodes)) &&
+        spent < nodeLimit) {
+        list.keys.clear();
+        PrepareColourTables(metric);
+        answer = Search(arrangement, index, metric, nodeLimit - spent, true, &list.keys, wanted);
+        answer.nodes += spent;
+    }
+    list.found = answer.found;
+    list.distance = answer.distance;
+    list.complete = list.found && answer.nodes <= nodeLimit && list.keys.size() <= most;
     if (list.keys.size() > most) {
         list.keys.resize(most);
     }
-    list.nodes = s.nodes;
+    list.nodes = answer.nodes;
     return list;
 }

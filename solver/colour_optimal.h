@@ -1,11 +1,12 @@
 // colour_optimal.h -- optimal four-colour solutions in both metrics, by deepening search
 //
-// Iterative deepening over the moves of the metric, pruned on the one-colour program's
-// exact distance in it (every four-colour home is one of its homes, so no solution is
-// shorter). The table holds distances modulo three; a move changes the distance by at most
-// one, so each child's exact distance follows from its parent's. That bound is weak far
-// from home: random positions take seconds in keys and are out of reach in twists, where
-// the search gives up and says how far it has ruled out.
+// Iterative deepening over the moves of the metric, pruned on the largest of three exact
+// distances in it: the one-colour program's (every four-colour home is one of its homes,
+// so no solution is shorter), and those of shape x the order of the wedges and shape x the
+// order of the kites (solver/order_table.h: projections that the moves act on without
+// reading the rest). Each table holds distances modulo three; a move changes each distance
+// by at most one, so each child's exact distances follow from its parent's. Where the
+// search passes its node limit it gives up and says how far it has ruled out.
 #pragma once
 
 #include <cstdint>
@@ -22,16 +23,30 @@ struct OptimalColourAnswer {
     uint64_t nodes = 0;
 };
 
-// Where the search gives up, by metric: about 90 s on the development machine in keys,
-// where a random position took 3 s (median); about 12 s in twists, where random positions
-// are out of reach (a twist node looks at up to 143 pairs).
-constexpr uint64_t kOptimalNodeLimitKeys = 1000000000;
-constexpr uint64_t kOptimalNodeLimitTwists = 200000000;
+// Where the search gives up, by metric (nodes are the positions searched, not those
+// pruned): about a minute on a quiet core of the development machine in keys, where no
+// random position needed as much, and half a minute in twists, where some 3 % do.
+constexpr uint64_t kOptimalNodeLimitKeys = 200000000;
+constexpr uint64_t kOptimalNodeLimitTwists = 100000000;
+// How long the one-colour table alone is tried before the two large tables are built
+// (about a quarter of a second).
+constexpr uint64_t kOptimalQuickNodes = 1000000;
+
+// Which tables prune: Auto tries the one-colour table alone for kOptimalQuickNodes nodes
+// unless the large ones are built already, then builds them (telling `progress`) and
+// searches on all three; the other two force one way.
+enum class ColourPruning { Auto, OneColour, AllTables };
+
+// Builds the metric's three tables now (each on every core), telling `progress` how far
+// each has got; and whether they are built.
+void PrepareColourTables(SolverMetric metric, SearchProgress progress = nullptr);
+bool HasColourTables(SolverMetric metric);
 
 // nodeLimit 0: the metric's own.
 OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position,
                                           SolverMetric metric = SolverMetric::Key,
-                                          uint64_t nodeLimit = 0);
+                                          uint64_t nodeLimit = 0, SearchProgress progress = nullptr,
+                                          ColourPruning pruning = ColourPruning::Auto);
 
 // Every optimal solution, each notation once, at most `most`: the search goes on at the
 // optimal depth after its first hit. complete: the depth was searched whole and held no

@@ -1,5 +1,8 @@
 // korvex_solve_main.cpp -- korvex-solve's entry: arguments in, text out, exit status back
+#include <unistd.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -25,6 +28,33 @@ bool WriteOut(const std::string& text) {
     return false;
 }
 
+// A table that takes more than a second says how far it has got, on one line that it
+// rewrites; only on a terminal, so that what scripts read stays as it is.
+void ShowTableProgress(double reached) {
+    using Clock = std::chrono::steady_clock;
+    static Clock::time_point start = Clock::now();
+    static bool started = false;
+    static bool shown = false;
+    if (!started) {
+        start = Clock::now();
+        started = true;
+    }
+    if (!shown && Clock::now() - start < std::chrono::seconds(1) && reached < 1.0) {
+        return;
+    }
+    if (reached < 1.0) {
+        std::fprintf(stderr, "\rkorvex-solve: building a table of the optimal search: %3d %%",
+                     static_cast<int>(reached * 100.0));
+        shown = true;
+    } else {
+        if (shown) {
+            std::fputs("\rkorvex-solve: building a table of the optimal search: 100 %\n", stderr);
+        }
+        started = shown = false; // the next table starts its own second
+    }
+    std::fflush(stderr);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -35,7 +65,7 @@ int main(int argc, char** argv) {
     // The tables fall back to fewer threads when no more can start; what escapes is memory
     // (or a thread library that fails outright): one line, not an abort.
     try {
-        status = RunSolveCommand(args, out, err);
+        status = RunSolveCommand(args, out, err, isatty(2) ? ShowTableProgress : nullptr);
     } catch (const std::bad_alloc&) {
         std::fputs("korvex-solve: out of memory\n", stderr);
         return kSolveRunError;

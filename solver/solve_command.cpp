@@ -499,7 +499,8 @@ void WriteAllSolutions(const Options& options, const SolverPosition& position, s
 
 } // namespace
 
-int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std::string& err) {
+int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std::string& err,
+                    SearchProgress progress) {
     Options options;
     std::string error;
     if (!ReadOptions(args, options, error)) {
@@ -534,7 +535,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         if (!options.json) {
             out += "seed: " + std::to_string(request.seed) + "\n";
         }
-        WriteScrambles(request, !options.fast, options.json, out);
+        WriteScrambles(request, !options.fast, options.json, out, progress);
         return 0;
     }
     SolverPosition position = HomePosition();
@@ -560,7 +561,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         return 0;
     }
     if (options.colours && !options.shape) {
-        WriteColourAnswer(position, options.metric, options.fast, options.json, out);
+        WriteColourAnswer(position, options.metric, options.fast, options.json, out, progress);
         return 0;
     }
     const SolverTarget target = options.shape ? SolverTarget::Shape : SolverTarget::OneColour;

@@ -11,6 +11,7 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/two_phase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scramble.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shape_cases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/order_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colour_optimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pruned_search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/all_solutions.cpp

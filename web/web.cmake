@@ -157,7 +157,7 @@ function(korvex_finish_web)
                    ${KORVEX_WEB_SITE_DIR}/icon-${size}.png COPYONLY)
   endforeach()
   korvex_finish_web_solver()
-  korvex_web_script(${KORVEX_WEB_DIR}/page/swipe.js) # the swipes on the puzzle
+  korvex_finish_web_page_scripts()
   korvex_finish_web_practice()
   korvex_finish_web_offline()
 endfunction()
@@ -166,8 +166,8 @@ endfunction()
 # what it keeps and the site's version, a hash of those files (web/site_version.cmake).
 function(korvex_finish_web_offline)
   set(files index.html manifest.webmanifest icon-48.png icon-128.png icon-256.png
-      solver_panel.js swipe.js solver_worker.js korvex_solver.js korvex_solver.wasm
-      practice.js korvex_practice.js korvex_practice.wasm)
+      solver_panel.js solver_worker.js korvex_solver.js korvex_solver.wasm
+      algorithm_box.js keys_panel.js swipe.js practice.js korvex_practice.js korvex_practice.wasm)
   foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
     list(APPEND files ${name}.js ${name}.wasm)
   endforeach()
@@ -180,6 +180,27 @@ function(korvex_finish_web_offline)
     VERBATIM)
   add_dependencies(korvex_site_offline ${KORVEX_PROGRAM_NAMES} korvex_solver_web
                    korvex_practice_web)
+endfunction()
+
+# The page's scripts that come after the first frame: the algorithm box (with the solver's
+# panel) and the keys panel (on its opening, or at the first frame once keys are remapped).
+function(korvex_finish_web_page_scripts)
+  foreach(file algorithm_box.js keys_panel.js swipe.js)
+    if(KORVEX_TERSER)
+      execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
+                ${KORVEX_TERSER} ${KORVEX_WEB_DIR}/page/${file} --compress --mangle --ecma 2017
+                -o ${KORVEX_WEB_SITE_DIR}/${file}
+        RESULT_VARIABLE minified)
+      if(NOT minified EQUAL 0)
+        message(FATAL_ERROR "terser failed on ${file}")
+      endif()
+    else()
+      configure_file(${KORVEX_WEB_DIR}/page/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
+    endif()
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${KORVEX_WEB_DIR}/page/${file})
+  endforeach()
 endfunction()
 
 # The solver for the page's Hint and Solve: a module of its own that a worker loads on
@@ -196,27 +217,21 @@ function(korvex_finish_web_solver)
     "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
   # The panel is part of the first visit: minified as the page's own script is.
   foreach(file solver_panel.js solver_worker.js)
-    korvex_web_script(${KORVEX_WEB_DIR}/solver/${file})
-  endforeach()
-endfunction()
-
-# A script of the page loaded after the first frame, minified into the site (or copied
-# as it is without terser); a change to it configures again.
-function(korvex_web_script source)
-  get_filename_component(file ${source} NAME)
-  if(KORVEX_TERSER)
-    execute_process(
-      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
-              ${KORVEX_TERSER} ${source} --compress --mangle --ecma 2017
-              -o ${KORVEX_WEB_SITE_DIR}/${file}
-      RESULT_VARIABLE minified)
-    if(NOT minified EQUAL 0)
-      message(FATAL_ERROR "terser failed on ${file}")
+    if(KORVEX_TERSER)
+      execute_process(
+        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
+                ${KORVEX_TERSER} ${KORVEX_WEB_DIR}/solver/${file} --compress --mangle --ecma 2017
+                -o ${KORVEX_WEB_SITE_DIR}/${file}
+        RESULT_VARIABLE minified)
+      if(NOT minified EQUAL 0)
+        message(FATAL_ERROR "terser failed on ${file}")
+      endif()
+    else()
+      configure_file(${KORVEX_WEB_DIR}/solver/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
     endif()
-  else()
-    configure_file(${source} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
-  endif()
-  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${KORVEX_WEB_DIR}/solver/${file})
+  endforeach()
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/practice/practice.cmake) # the practice panel
 cmake_language(DEFER CALL korvex_finish_web) # once the top file has defined the programs

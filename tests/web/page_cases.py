@@ -836,14 +836,16 @@ def case_program_files(ctx, program):
                     fail("%d frame steps without a .wasm" % steps)
                 shutil.copy(os.path.join(ctx.args.site, program + ".wasm"), site)
                 named = []
-                # The scripts after the first frame and the solver's files, one missing at
-                # a time: the page or the panel names it.
+                # The solver's and the page's later files, one missing at a time: the page or
+                # the panel names it.
                 for missing, where, needle in [
                         ("solver_panel.js", "page-error", "solver_panel.js could not be loaded"),
                         ("swipe.js", "page-error", "swipe.js could not be loaded"),
                         ("korvex_solver.wasm", "solver-status", "korvex_solver.wasm could not be loaded (404)"),
                         ("korvex_solver.js", "solver-status", "korvex_solver.js could not be loaded"),
-                        ("solver_worker.js", "solver-status", "solver_worker.js")]:
+                        ("solver_worker.js", "solver-status", "solver_worker.js"),
+                        ("algorithm_box.js", "page-error", "algorithm_box.js could not be loaded"),
+                        ("keys_panel.js", "my-keys", "keys_panel.js could not be loaded")]:
                     os.rename(os.path.join(site, missing), os.path.join(folder, missing))
                     try:
                         load_until(browser.driver, "%sindex.html?program=%s" % (address, program),
@@ -856,6 +858,8 @@ def case_program_files(ctx, program):
                                 "return !window.korvex.moving()"))
                             browser.driver.execute_script(
                                 "document.getElementById('solver-hint').click()")
+                        if where == "my-keys":
+                            browser.driver.execute_script("window.korvex.keysPanel()")
                         text = wait_until("%s named" % missing, lambda: browser.driver.execute_script(
                             "const t = document.getElementById(arguments[0]).textContent;"
                             " return t.indexOf(arguments[1]) >= 0 && t", where, needle), timeout=30)

@@ -25,6 +25,7 @@ from korvex_tests.browser import Browser, PageSession
 from korvex_tests.display import DisplayTestError, Session, fail, wait_until
 from korvex_tests.site import serve_folder
 
+import algokeys_cases  # the algorithm box and the player's own keys
 import notation_cases  # the notation, against the table korvex-solve is held to
 import page_cases  # the page around the program, beside this file
 import practice_cases  # the practice panel
@@ -483,6 +484,7 @@ CASES.update(solver_cases.CASES)  # the solver's panel
 CASES.update(notation_cases.CASES)  # the notation read and written by the program
 CASES.update(practice_cases.CASES)  # the practice panel
 CASES.update(swipe_cases.CASES)  # swipes on the puzzle
+CASES.update(algokeys_cases.CASES)  # the algorithm box and the player's own keys
 
 
 def main():

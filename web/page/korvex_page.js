@@ -11,6 +11,10 @@
 //   moveLog()       the moves since the last reset, in the (u,d) and / notation
 //   readMoves(text) the moves of a text in the notation, as {codes: [move codes]}, or
 //                   {error: what is wrong, in korvex-solve's words}; nothing is played
+//   checkMoves(text) the same, and every revolve played on the position as it stands
+//   keyName(key)    the key typed for the program's key, as the player has remapped it
+//   myKeys(map)     the remapped keys, the program's key -> the key typed; a map given
+//                   takes their place (web/page/keys_panel.js checks and saves it)
 //   undo(), redo()  take back the last move or play it again, at rest; true if done
 //   shareAddress()  the full address of the page with this program, these moves and the view
 //   position(), moving(), running(), solverPress(key)
@@ -256,6 +260,9 @@
     press: press,
     moveLog: function () { return logText; },
     readMoves: function (text) { return readMoves(text, false); },
+    checkMoves: function (text) { return readMoves(text, true); },
+    keyName: keyName,
+    myKeys: function (map) { if (map) myKeys = map; return myKeys; },
     undo: undo,
     redo: redo,
     shareAddress: shareAddress,
@@ -267,6 +274,22 @@
   };
 
   function focusCanvas() { canvas.focus({ preventScroll: true }); }
+
+  // The player's own keys, kept by the keys panel: an action, named by the program's key
+  // that does it, is typed as another key; its own key then does nothing. Read here, so
+  // that they work before the panel is ever opened.
+  let myKeys = {};
+  try {
+    myKeys = JSON.parse(localStorage.getItem('korvex-keys')) || {};
+  } catch (e) {} // no storage: the program's keys, and the panel says why
+  function keyName(key) {
+    const typed = myKeys[key] || key;
+    return typed === 'Escape' ? 'Esc' : typed;
+  }
+  function programKey(typed) {
+    for (const key in myKeys) if (myKeys[key] === typed) return key;
+    return myKeys.hasOwnProperty(typed) ? null : typed;
+  }
 
   // event.key of a key that the program can be given: one character of one byte, or Esc.
   function keyCode(key) {
@@ -292,9 +315,9 @@
     const code = keyCode(key);
     if (code === null || instance === null || hook.exitStatus !== null) return;
     if (MOVE_KEYS.includes(key) && (call('_PageState') & MOVING)) {
-      setNote('Key ' + key + ' did nothing: a move was under way.');
+      setNote('Key ' + keyName(key) + ' did nothing: a move was under way.');
     }
-    if (CHANGING_KEYS.includes(key)) interruptSolver('key ' + (key === 'Escape' ? 'Esc' : key));
+    if (CHANGING_KEYS.includes(key)) interruptSolver('key ' + keyName(key));
     call('_PressKey', code);
     if (key === 'i') startLog();
     if (key === 's' && linkQueue.length) {
@@ -540,7 +563,9 @@
   // On a touch screen there is no key to press: the line names the button.
   const touchScreen =
       window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
-  function stops(what) { return touchScreen ? 'tap Stop to stop ' + what : 'key s stops ' + what; }
+  function stops(what) {
+    return touchScreen ? 'tap Stop to stop ' + what : 'key ' + keyName('s') + ' stops ' + what;
+  }
 
   let lastState = -1;
   let noteText = '';
@@ -655,6 +680,7 @@
           hook.firstFrameAt = now;
           startOffline();
           loadSolverPanel();
+          for (const key in myKeys) { loadKeysPanel(); break; } // to name them on the buttons
         }
         playLinkStep();
         updateStatus();
@@ -698,14 +724,15 @@
       return;
     }
     if (event.ctrlKey || event.altKey || event.metaKey) return;
-    if (keyCode(event.key) === null) return;
+    const key = programKey(event.key);
+    if (keyCode(key) === null) return;
     if (target && (target.tagName === 'BUTTON' || target.tagName === 'SUMMARY') &&
         (event.key === ' ' || event.key === 'Enter')) {
       return; // the control's own activation
     }
     event.preventDefault();
     if (practice.key && practice.key(event)) return;
-    press(event.key);
+    press(key);
   });
 
   // On-screen keys: each goes the same way as its key. They keep the focus on the canvas.
@@ -769,28 +796,27 @@
   };
 
   let solverPanelAsked = false;
-  // A script of the page loaded after the first frame; the page names it if it cannot load.
-  function loadScript(name, without, loaded) {
-    const script = document.createElement('script');
-    script.src = name;
-    script.onload = loaded;
-    script.onerror = function () {
-      showPageError(name + ' could not be loaded: ' + without + '.');
-    };
-    document.head.appendChild(script);
-  }
   function loadSolverPanel() {
     if (solverPanelAsked) return; // once, not again at each start
     solverPanelAsked = true;
-    loadScript('solver_panel.js', 'Hint and Solve are not available', function () {
+    const script = document.createElement('script');
+    script.src = 'solver_panel.js';
+    script.onload = function () {
       const container = $('solver-panel');
       solverPanel = window.KorvexSolverPanel.attach(container, hook, programName);
       container.hidden = false;
-    });
+      loadScript('algorithm_box.js', function () {
+        window.KorvexAlgorithmBox.attach(solverPanel, hook, programName);
+      }, function () { showPageError('algorithm_box.js could not be loaded.'); });
+    };
+    script.onerror = function () {
+      showPageError('solver_panel.js could not be loaded: Hint and Solve are not available.');
+    };
+    document.head.appendChild(script);
     // Swipes on the puzzle take their drags before the orbit below sees them.
-    loadScript('swipe.js', 'drags turn the view', function () {
+    loadScript('swipe.js', function () {
       window.KorvexSwipe(hook, function () { return instance; });
-    });
+    }, function () { showPageError('swipe.js could not be loaded: drags turn the view.'); });
   }
 
   // A switch of program leaves this position: a solve under way ends before the other
@@ -840,6 +866,32 @@
     linkDone = done;
     linkWhat = 'Playing the scramble.';
     if (!keys.length) call('_PagePlayShared', 0);
+  };
+
+  // --- your keys (web/page/keys_panel.js): loaded when its panel first opens, or at the
+  // first frame when keys are remapped, to name them on the buttons. keysPanel() opens it.
+  let keysPanel = null;
+  function loadScript(src, loaded, failed) {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = loaded;
+    script.onerror = failed;
+    document.head.appendChild(script);
+  }
+  function loadKeysPanel() {
+    return keysPanel || (keysPanel = new Promise(function (resolve) {
+      loadScript('keys_panel.js', function () {
+        resolve(window.KorvexKeysPanel.attach($('my-keys'), hook));
+      }, function () {
+        $('my-keys').append('keys_panel.js could not be loaded: the keys cannot be changed.');
+        resolve(null);
+      });
+    }));
+  }
+  listen($('my-keys'), 'toggle', function () { if ($('my-keys').open) loadKeysPanel(); });
+  hook.keysPanel = function () {
+    $('my-keys').open = true;
+    return loadKeysPanel();
   };
 
   // Offline after one visit: once the puzzle is on screen the page registers the worker,

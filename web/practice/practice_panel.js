@@ -184,7 +184,8 @@ window.KorvexPractice = (function () {
         'solve starts with your first move: after 15 s of inspection it costs +2, after ' +
         '17 s it is a DNF. It stops when the puzzle is home' + (shapeOnly ?
         ' (for vantrel-b: the home shape, as Solve has it)' : '') + '. A move before the ' +
-        'inspection drops the scramble; undo and redo during a solve count as moves; key i, ' +
+        'inspection drops the scramble; undo and redo during a solve count as moves; key ' +
+        hook.keyName('i') + ', ' +
         'the script, the auto mode or the demo abandon the attempt.');
     const storeNote = element('p', { id: 'practice-store', class: 'store', role: 'status' });
     const sessionSelect = element('select', { id: 'practice-session' });

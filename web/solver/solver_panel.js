@@ -152,8 +152,9 @@ window.KorvexSolverPanel = (function () {
     function describe(answer) {
       if (answer.distance === 0) return shape ? 'The shape is home.' : 'The puzzle is home.';
       const move = moveOf(answer.solution_keys[0]);
-      return (shape ? 'Shape: ' : '') + 'next move key ' + move.key + ' ' + move.step + ', ' +
-          moves(answer.distance) + ' left' + (shape ? ' to the home shape.' : '.');
+      return (shape ? 'Shape: ' : '') + 'next move key ' + hook.keyName(move.key) + ' ' +
+          move.step + ', ' + moves(answer.distance) + ' left' +
+          (shape ? ' to the home shape.' : '.');
     }
 
     function built(answer) {
@@ -226,8 +227,9 @@ window.KorvexSolverPanel = (function () {
         const result = hook.solverPress(move.key);
         if (result !== 'started') {
           end('Solve stopped at move ' + (mine.played + 1) + ' of ' + mine.keys.length +
-              ': key ' + move.key + ' ' + move.step + ' was ' + (result === 'refused' ?
-              'refused, a block lies across the cut.' : 'not taken by the program.'));
+              ': key ' + hook.keyName(move.key) + ' ' + move.step + ' was ' +
+              (result === 'refused' ? 'refused, a block lies across the cut.' :
+              'not taken by the program.'));
           return;
         }
         mine.played++;
