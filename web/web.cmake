@@ -62,7 +62,7 @@ function(korvex_finish_web_program name factory)
   target_link_options(${name} PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
-    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_KorvexPosition,_PageText,_PageTextRoom,_PageCodes,_PageMessage,_PageReadMoves,_PageCheckMoves,_PageWriteNotation,_PageViewAngle,_PageSetView"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_KorvexPosition,_PageText,_PageTextRoom,_PageCodes,_PageMessage,_PageReadMoves,_PageCheckMoves,_PageWriteNotation,_PageViewAngle,_PageSetView,_PageViewMatrices"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js"
     ${KORVEX_WEB_GL_LINK_OPTIONS}
@@ -167,7 +167,7 @@ endfunction()
 function(korvex_finish_web_offline)
   set(files index.html manifest.webmanifest icon-48.png icon-128.png icon-256.png
       solver_panel.js solver_worker.js korvex_solver.js korvex_solver.wasm
-      algorithm_box.js keys_panel.js practice.js korvex_practice.js korvex_practice.wasm)
+      algorithm_box.js keys_panel.js swipe.js practice.js korvex_practice.js korvex_practice.wasm)
   foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
     list(APPEND files ${name}.js ${name}.wasm)
   endforeach()
@@ -185,7 +185,7 @@ endfunction()
 # The page's scripts that come after the first frame: the algorithm box (with the solver's
 # panel) and the keys panel (on its opening, or at the first frame once keys are remapped).
 function(korvex_finish_web_page_scripts)
-  foreach(file algorithm_box.js keys_panel.js)
+  foreach(file algorithm_box.js keys_panel.js swipe.js)
     if(KORVEX_TERSER)
       execute_process(
         COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}

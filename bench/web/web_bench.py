@@ -40,12 +40,13 @@ LOADS = 15
 
 # What the first frame of the page of one program needs: the page with its style and
 # script inside, and the program. The rest comes after the first frame: the solver's
-# panel and the algorithm box, the keys panel, the offline worker, the manifest, and what the worker keeps for offline use (the
-# other program, the solver, the practice panel, the icons), printed apart.
+# panel and the algorithm box, the keys panel, the swipes' script, the offline worker, the
+# manifest, and what the worker keeps for offline use (the other program, the solver, the
+# practice panel, the icons), printed apart.
 FIRST_VISIT = ["index.html", "%s.js", "%s.wasm"]
-AFTER_FIRST_FRAME = ["solver_panel.js", "algorithm_box.js", "keys_panel.js", "offline.js",
-                     "manifest.webmanifest", "solver_worker.js", "korvex_solver.js", "korvex_solver.wasm", "icon-48.png", "icon-128.png",
-                     "icon-256.png"]
+AFTER_FIRST_FRAME = ["solver_panel.js", "algorithm_box.js", "keys_panel.js", "swipe.js",
+                     "offline.js", "manifest.webmanifest", "solver_worker.js", "korvex_solver.js",
+                     "korvex_solver.wasm", "icon-48.png", "icon-128.png", "icon-256.png"]
 FIRST_VISIT_GOAL = 64 * 1024
 # Not part of the first visit: the practice panel's script and module, loaded on its opening.
 PRACTICE = ["practice.js", "korvex_practice.js", "korvex_practice.wasm"]

@@ -377,12 +377,13 @@ window.propertyInput = function (kind, key) {
   else if (kind === 'orbit') orbit();
   else document.getElementById(kind).click();
 };
-// A drag across the canvas, as the mouse makes it (the page captures the pointer, which a
-// made-up event may not have: the page's drag goes on without the capture).
+// A drag across the canvas from its corner, off the puzzle, as the mouse makes it (the page
+// captures the pointer, which a made-up event may not have: the page's drag goes on
+// without the capture).
 function orbit() {
   const canvas = document.getElementById('canvas');
   const box = canvas.getBoundingClientRect();
-  const x = box.left + box.width / 2, y = box.top + box.height / 2;
+  const x = box.left + 10, y = box.top + 10;
   const send = function (type, dx) {
     canvas.dispatchEvent(new PointerEvent(type, {pointerId: 1, button: 0, bubbles: true,
                                                  clientX: x + dx, clientY: y + dx / 3}));
