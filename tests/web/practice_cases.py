@@ -578,6 +578,21 @@ def case_practice_trainer(ctx, program):
                    page.output()[start:] or None, timeout=10)
         details.append("%s: %s" % (name, "/".join(layer_cycles(blocks))))
     page.hook_press("j")
+    # A set-up abandoned while it plays (key i resets the puzzle): train() says so, and the
+    # puzzle is in sight again, rather than a Promise that never settles.
+    page.js("window.testTrained = null; window.korvex.train(6).then("
+            "function () { window.testTrained = 'played'; },"
+            " function (e) { window.testTrained = 'failed: ' + e.message; });")
+    wait_until("the set-up playing", lambda: "the scramble" in page.js(
+        "return window.korvex.running()") or page.js("return window.testTrained"))
+    page.hook_press("i")
+    outcome = wait_until("the abandoned set-up's answer", lambda: page.js(
+        "return window.testTrained"), timeout=60)
+    if "abandoned" not in outcome:
+        fail("a set-up reset while it played gave %r" % outcome)
+    wait_rest(page)
+    page.hook_press("i")
+    wait_rest(page)
     # A trained solve: case 5, timed to the home shape, in the case's statistics only.
     session_before = page.js("return window.korvex.solves().length")
     train(page, 5)

@@ -643,7 +643,15 @@ window.KorvexPractice = (function () {
 
     // Key s first where the script, the auto mode or the demo runs, as a player would
     // press it; then at rest the scramble from the start. `setup`, from the shape trainer,
-    // gives the keys ({keys: a Promise of them, drill}) instead. Resolves once played.
+    // gives the keys ({keys: a Promise of them, drill}) instead. Resolves once played; a
+    // set-up that is abandoned before (a reset, a move, Cancel) rejects, so that the
+    // trainer's caller is never left waiting.
+    function abandonedScramble() {
+      const error = new Error('the set-up was abandoned before it was played');
+      error.abandoned = true;
+      return error;
+    }
+
     function startScramble(setup) {
       if (phase === 'scrambling') return Promise.reject(new Error('a scramble is being played'));
       drill = setup && setup.drill || null;
@@ -655,27 +663,30 @@ window.KorvexPractice = (function () {
       if (hook.state() & AUTOMATION) hook.press('s');
       scrambleFacts = null;
       lastSolveId = null;
-      return (setup ? setup.keys : drawScramble()).then(function (keys) {
-        return new Promise(function (resolve) {
+      const played = (setup ? setup.keys : drawScramble()).then(function (keys) {
+        return new Promise(function (resolve, reject) {
           (function wait() {
-            if (phase !== 'scrambling') return; // abandoned meanwhile
-            if (hook.moving()) window.requestAnimationFrame(wait);
+            if (phase !== 'scrambling') reject(abandonedScramble());
+            else if (hook.moving()) window.requestAnimationFrame(wait);
             else resolve(keys);
           })();
         });
       }).then(function (keys) {
-        if (phase !== 'scrambling') return;
+        if (phase !== 'scrambling') throw abandonedScramble();
         scramble = keys;
         scrambleText.textContent = notationOf(keys);
         resetting = true; // the scramble's own reset abandons nothing
         // A random-state scramble is played out of sight, shown with the scrambled position.
         const canvas = document.getElementById('canvas');
         if (!setup) canvas.style.visibility = 'hidden';
-        return new Promise(function (resolve) {
+        return new Promise(function (resolve, reject) {
           try {
             hook.playFromStart(keys.split('').map(Number), function () {
               canvas.style.visibility = '';
-              if (phase !== 'scrambling') return;
+              if (phase !== 'scrambling') {
+                reject(abandonedScramble());
+                return;
+              }
               setPhase('ready');
               if (!setup) learnScramble();
               pad.focus();
@@ -687,10 +698,13 @@ window.KorvexPractice = (function () {
           } finally { resetting = false; }
         });
       }, function (error) {
+        if (error.abandoned) throw error; // the panel has said why already
         result.textContent = 'No scramble: ' + error.message;
         setPhase('idle');
-        if (setup) throw error; // the trainer's caller hears of it
+        throw error;
       });
+      // The trainer's caller hears of every failure; the Scramble button has shown it.
+      return setup ? played : played.catch(function () {});
     }
 
     function startInspection() {
