@@ -1,31 +1,20 @@
 // order_table.cpp -- the breadth-first searches over shape x the order of one kind
 //
-// The same level-by-level search as the one-colour table's (solver/distance_table.cpp):
-// a level either pushes from the nodes found last or, once they are many, lets every node
-// not yet reached look for a neighbour among them; threads write only by atomic AND on
-// the packed words. The twist metric marks the nodes that a revolve reached in the last
-// level, and only those spread to their layers' 143 pairs of turns.
+// The one-colour table's level-by-level search (solver/level_search.h) over these nodes;
+// this file builds how a move reorders each kind and says how a node moves.
 #include "solver/order_table.h"
 
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <mutex>
-#include <system_error>
 #include <thread>
+
+#include "solver/level_search.h"
 
 namespace {
 
-constexpr uint64_t kLowBits = 0x5555555555555555ull;
-constexpr size_t kWordsPerChunk = 2048;
-constexpr int kRevolveMove = 2;
-
 using KindOrder = std::array<int8_t, kKindBlocks>;
-
-uint64_t EntriesEqual(uint64_t word, int value) {
-    const uint64_t x = word ^ (kLowBits * static_cast<uint64_t>(value));
-    return ~(x | x >> 1) & kLowBits;
-}
 
 OrderMoveTables BuildOrderMoveTables() {
     const MoveTables& moves = GetMoveTables();
@@ -77,208 +66,17 @@ OrderMoveTables BuildOrderMoveTables() {
     return t;
 }
 
-class OrderSearch {
-public:
-    OrderSearch(OrderTable& table, int threads, SearchProgress progress)
-        : table_(table), moves_(GetMoveTables()), orders_(GetOrderMoveTables()), threads_(threads),
-          progress_(progress) {}
-
-    void Run();
-
-private:
-    bool Reach(uint32_t node, int value) {
-        const uint32_t shift = (node & 31u) * 2u;
-        const uint64_t clear = static_cast<uint64_t>(3 ^ value) << shift;
-        const uint64_t old = table_.words[node >> 5].fetch_and(~clear, std::memory_order_relaxed);
-        return (old >> shift & 3u) == 3u;
-    }
-    void MarkRevolved(uint32_t node) {
-        revolved_[node >> 6].fetch_or(uint64_t{1} << (node & 63u), std::memory_order_relaxed);
-    }
+// Shape x the rank of one kind's order.
+struct OrderGraph {
+    static constexpr uint32_t kNodes = kOrderNodeCount;
+    static constexpr size_t kWordsPerChunk = 2048;
+    const MoveTables& moves;
+    const OrderMoveTables& orders;
+    BlockKind kind;
     uint32_t Moved(uint32_t node, int move) const {
-        return ApplyKeyMoveToOrderNode(moves_, orders_, table_.kind, node, move);
+        return ApplyKeyMoveToOrderNode(moves, orders, kind, node, move);
     }
-    template <typename Work>
-    uint64_t InParallel(size_t words, Work work);
-    template <typename Count>
-    uint64_t CountOver(int value, Count count);
-    template <int FirstMove, int EndMove, bool Marks>
-    uint64_t Push(int level);
-    template <int FirstMove, int EndMove, bool Marks>
-    uint64_t Pull(int level);
-    uint64_t SpreadPairs(int level);
-
-    OrderTable& table_;
-    const MoveTables& moves_;
-    const OrderMoveTables& orders_;
-    int threads_;
-    SearchProgress progress_;
-    std::unique_ptr<std::atomic<uint64_t>[]> revolved_;
-    size_t revolvedWords_ = 0;
 };
-
-template <typename Work>
-uint64_t OrderSearch::InParallel(size_t words, Work work) {
-    std::atomic<size_t> nextChunk{0};
-    std::atomic<uint64_t> total{0};
-    auto run = [&] {
-        uint64_t found = 0;
-        for (;;) {
-            const size_t first = nextChunk.fetch_add(kWordsPerChunk);
-            if (first >= words) {
-                break;
-            }
-            found += work(first, std::min(words, first + kWordsPerChunk));
-        }
-        total.fetch_add(found);
-    };
-    std::vector<std::thread> pool;
-    try {
-        for (int i = 1; i < threads_; ++i) {
-            pool.emplace_back(run);
-        }
-    } catch (const std::system_error&) {
-    }
-    table_.threads = std::min(table_.threads, static_cast<int>(pool.size()) + 1);
-    run();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
-    return total.load();
-}
-
-template <typename Count>
-uint64_t OrderSearch::CountOver(int value, Count count) {
-    return InParallel(table_.wordCount, [&](size_t first, size_t end) {
-        uint64_t found = 0;
-        for (size_t w = first; w < end; ++w) {
-            uint64_t hits = EntriesEqual(table_.words[w].load(std::memory_order_relaxed), value);
-            while (hits != 0) {
-                const int bit = __builtin_ctzll(hits);
-                hits &= hits - 1;
-                const uint64_t node = w * 32 + static_cast<uint64_t>(bit / 2);
-                if (node < kOrderNodeCount) {
-                    found += count(static_cast<uint32_t>(node));
-                }
-            }
-        }
-        return found;
-    });
-}
-
-template <int FirstMove, int EndMove, bool Marks>
-uint64_t OrderSearch::Push(int level) {
-    const int next = (level + 1) % 3;
-    return CountOver(level % 3, [&](uint32_t node) {
-        uint64_t found = 0;
-        for (int move = FirstMove; move < EndMove; ++move) {
-            const uint32_t to = Moved(node, move);
-            if (to != kNoPosition && table_.EntryAt(to) == 3 && Reach(to, next)) {
-                if (Marks) {
-                    MarkRevolved(to);
-                }
-                ++found;
-            }
-        }
-        return found;
-    });
-}
-
-// The moves undo one another, so a neighbour is also a node that reaches this one.
-template <int FirstMove, int EndMove, bool Marks>
-uint64_t OrderSearch::Pull(int level) {
-    const int now = level % 3;
-    const int next = (level + 1) % 3;
-    return CountOver(3, [&](uint32_t node) -> uint64_t {
-        for (int move = FirstMove; move < EndMove; ++move) {
-            const uint32_t from = Moved(node, move);
-            if (from != kNoPosition && table_.EntryAt(from) == now) {
-                if (!Reach(node, next)) {
-                    return 0;
-                }
-                if (Marks) {
-                    MarkRevolved(node);
-                }
-                return 1;
-            }
-        }
-        return 0;
-    });
-}
-
-uint64_t OrderSearch::SpreadPairs(int level) {
-    const int next = (level + 1) % 3;
-    return InParallel(revolvedWords_, [&](size_t first, size_t end) {
-        uint64_t found = 0;
-        for (size_t w = first; w < end; ++w) {
-            uint64_t bits = revolved_[w].exchange(0, std::memory_order_relaxed);
-            while (bits != 0) {
-                const int bit = __builtin_ctzll(bits);
-                bits &= bits - 1;
-                const auto node = static_cast<uint32_t>(w * 64 + static_cast<uint64_t>(bit));
-                uint32_t upper = node;
-                for (int u = 0; u < kSolverSlots; ++u) {
-                    uint32_t both = upper;
-                    for (int d = 0; d < kSolverSlots; ++d) {
-                        if ((u != 0 || d != 0) && table_.EntryAt(both) == 3 && Reach(both, next)) {
-                            ++found;
-                        }
-                        both = Moved(both, 3);
-                    }
-                    upper = Moved(upper, 1);
-                }
-            }
-        }
-        return found;
-    });
-}
-
-void OrderSearch::Run() {
-    table_.wordCount = (kOrderNodeCount + 31) / 32;
-    table_.words.reset(new std::atomic<uint64_t>[table_.wordCount]);
-    for (size_t w = 0; w < table_.wordCount; ++w) {
-        table_.words[w].store(~uint64_t{0}, std::memory_order_relaxed);
-    }
-    const bool twist = table_.metric == SolverMetric::Twist;
-    if (twist) {
-        revolvedWords_ = (kOrderNodeCount + 63) / 64;
-        revolved_.reset(new std::atomic<uint64_t>[revolvedWords_]);
-        for (size_t w = 0; w < revolvedWords_; ++w) {
-            revolved_[w].store(0, std::memory_order_relaxed);
-        }
-    }
-    for (uint32_t home : table_.homes) {
-        Reach(home, 0);
-        if (twist) {
-            MarkRevolved(home); // a home spreads to its turns like a revolved node
-        }
-    }
-    table_.histogram.assign(1, table_.homes.size());
-    uint64_t reached = table_.homes.size();
-    for (int level = 0;; ++level) {
-        uint64_t alike = 0;
-        for (int l = level; l >= 0; l -= 3) {
-            alike += table_.histogram[static_cast<size_t>(l)];
-        }
-        const bool push = alike < kOrderNodeCount - reached;
-        uint64_t found = 0;
-        if (!twist) {
-            found = push ? Push<0, kKeyMoves, false>(level) : Pull<0, kKeyMoves, false>(level);
-        } else {
-            found = SpreadPairs(level);
-            found += push ? Push<kRevolveMove, kRevolveMove + 1, true>(level)
-                          : Pull<kRevolveMove, kRevolveMove + 1, true>(level);
-        }
-        if (found == 0) {
-            break;
-        }
-        table_.histogram.push_back(found);
-        reached += found;
-        if (progress_ != nullptr) {
-            progress_(static_cast<double>(reached) / kOrderNodeCount);
-        }
-    }
-}
 
 std::mutex orderTableMutex;
 std::unique_ptr<OrderTable> builtOrderTables[2][2];
@@ -348,7 +146,8 @@ std::unique_ptr<OrderTable> BuildOrderTable(SolverMetric metric, BlockKind kind,
     }
     GetOrderMoveTables(); // built once, before the threads share it
     const auto start = std::chrono::steady_clock::now();
-    OrderSearch(*table, threads, progress).Run();
+    const OrderGraph graph{GetMoveTables(), GetOrderMoveTables(), kind};
+    LevelSearch<OrderTable, OrderGraph>(*table, graph, threads, progress).Run(table->homes);
     table->buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return table;
