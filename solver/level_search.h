@@ -65,7 +65,7 @@ private:
     uint64_t SpreadPairs(int level);
 
     Table& table_;
-    const Graph& graph_;
+    const Graph graph_; // a copy: one load fewer on the hot path than through a reference
     int threads_;
     SearchProgress progress_;
     std::unique_ptr<std::atomic<uint64_t>[]> revolved_;
