@@ -26,7 +26,7 @@
 namespace {
 
 constexpr uint64_t kBucket = uint64_t{kKindOrders} * kKindOrders; // arrangements of a shape
-constexpr size_t kRowWords = kKindOrders / 64;                      // 630: rows are whole words
+constexpr size_t kRowWords = kKindOrders / 64;                    // 630: rows are whole words
 
 static_assert(kKindOrders % 64 == 0, "a wedge order's row of kite orders is whole words");
 
