@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <thread>
@@ -194,7 +195,7 @@ void PrintRecord(const std::vector<SolverPosition>& positions, const Recorded& k
     std::printf(
         "// colour_record.h -- RECORDED figures: vantrel-b's optimal distances over a sample\n"
         "//\n"
-        "// Made by `korvex_colour_optimal_bench --record %zu both %d` (seed 2026, the\n"
+        "// Made by `korvex_colour_optimal_bench --record %zu both` on %d cores (seed 2026, the\n"
         "// draw of korvex_colour_bench) and pasted here, not computed at each call:\n"
         "// solving the sample takes minutes on every core. Each metric keeps every\n"
         "// sampled position's optimal distance (negative where the search gave up at\n"
@@ -202,7 +203,10 @@ void PrintRecord(const std::vector<SolverPosition>& positions, const Recorded& k
         "// solve a few again. The hardest position is the scramble from the start.\n"
         "#pragma once\n\n#include \"solver/colour_record_metric.h\"\n\n",
         positions.size(), threads);
-    std::printf("constexpr char kColourRecordDate[] = \"RECORD_DATE\";\n");
+    const std::time_t now = std::time(nullptr);
+    char date[16];
+    std::strftime(date, sizeof date, "%Y-%m-%d", std::gmtime(&now));
+    std::printf("constexpr char kColourRecordDate[] = \"%s\";\n", date);
     std::printf("constexpr uint32_t kColourRecordSeed = 2026;\n");
     std::printf("constexpr size_t kColourRecordDrawChecked = 10;\n");
     std::printf("constexpr uint64_t kColourRecordDrawChecksum = 0x%016llxull;\n\n",
