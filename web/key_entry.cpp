@@ -4,10 +4,12 @@
 // works as on the desktop; its on-screen buttons come through here too. The other calls
 // are the page's own and print nothing: a drag of the view, an undo's move, a shared
 // position played from the start, the view a shared link carries, and the state the
-// status line puts into words.
+// status line puts into words, and the matrices of the last frame, from which the page's
+// swipes find what lies under the pointer.
 #include <emscripten.h>
 
 #include "app/keyboard.h"
+#include "ground/gl_headers.h"
 #include "ground/globals.h"
 #include "ground/platform.h"
 #include "model/cube_block.h"
@@ -94,6 +96,9 @@ int ReadShapeBits() {
     return bits;
 }
 
+// The last answer of PageViewMatrices, private to this file; the page reads it at once.
+float viewMatrices[32];
+
 } // namespace
 
 extern "C" EMSCRIPTEN_KEEPALIVE void PressKey(int key) {
@@ -158,4 +163,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void PageSetView(float x, float y, float z, floa
     CamAngleY = WrapAngle(y);
     CamAngleZ = WrapAngle(z);
     CamAngleXYZ = WrapAngle(diagonal);
+}
+
+// The model-view and the projection matrix the last frame was drawn with, in that order,
+// each column by column as GL keeps them: between frames the model-view is the camera's.
+extern "C" EMSCRIPTEN_KEEPALIVE const float* PageViewMatrices() {
+    glGetFloatv(GL_MODELVIEW_MATRIX, viewMatrices);
+    glGetFloatv(GL_PROJECTION_MATRIX, viewMatrices + 16);
+    return viewMatrices;
 }

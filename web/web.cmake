@@ -62,7 +62,7 @@ function(korvex_finish_web_program name factory)
   target_link_options(${name} PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=${factory}"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0"
-    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_KorvexPosition,_PageText,_PageTextRoom,_PageCodes,_PageMessage,_PageReadMoves,_PageCheckMoves,_PageWriteNotation,_PageViewAngle,_PageSetView"
+    "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_KorvexPosition,_PageText,_PageTextRoom,_PageCodes,_PageMessage,_PageReadMoves,_PageCheckMoves,_PageWriteNotation,_PageViewAngle,_PageSetView,_PageViewMatrices"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js"
     ${KORVEX_WEB_GL_LINK_OPTIONS}
@@ -167,7 +167,7 @@ endfunction()
 function(korvex_finish_web_offline)
   set(files index.html manifest.webmanifest icon-48.png icon-128.png icon-256.png
       solver_panel.js solver_worker.js korvex_solver.js korvex_solver.wasm
-      algorithm_box.js keys_panel.js practice.js korvex_practice.js korvex_practice.wasm)
+      algorithm_box.js keys_panel.js swipe.js practice.js korvex_practice.js korvex_practice.wasm)
   foreach(name IN LISTS KORVEX_PROGRAM_NAMES)
     list(APPEND files ${name}.js ${name}.wasm)
   endforeach()
@@ -185,7 +185,7 @@ endfunction()
 # The page's scripts that come after the first frame: the algorithm box (with the solver's
 # panel) and the keys panel (on its opening, or at the first frame once keys are remapped).
 function(korvex_finish_web_page_scripts)
-  foreach(file algorithm_box.js keys_panel.js)
+  foreach(file algorithm_box.js keys_panel.js swipe.js)
     if(KORVEX_TERSER)
       execute_process(
         COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
@@ -206,15 +206,25 @@ endfunction()
 # The solver for the page's Hint and Solve: a module of its own that a worker loads on
 # first use, so that the first visit does not carry it.
 function(korvex_finish_web_solver)
+  add_library(korvex_solver_answers STATIC ${KORVEX_WEB_DIR}/solver/solver_answers.cpp)
+  target_link_libraries(korvex_solver_answers PUBLIC korvex_solve_command)
   add_executable(korvex_solver_web ${KORVEX_WEB_DIR}/solver/solver_web.cpp)
-  set_target_properties(korvex_solver korvex_solver_web PROPERTIES KORVEX_WEB_FAST ON)
-  target_link_libraries(korvex_solver_web PRIVATE korvex_solver)
+  set_target_properties(korvex_solver korvex_solve_command korvex_solver_answers korvex_solver_web
+                        PROPERTIES KORVEX_WEB_FAST ON)
+  target_link_libraries(korvex_solver_web PRIVATE korvex_solver_answers)
   set_target_properties(korvex_solver_web PROPERTIES OUTPUT_NAME korvex_solver SUFFIX ".js")
   target_link_options(korvex_solver_web PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createKorvexSolver"
     "SHELL:-s ENVIRONMENT=worker" "SHELL:-s FILESYSTEM=0" "SHELL:-s ALLOW_MEMORY_GROWTH=1"
-    "SHELL:-s EXPORTED_FUNCTIONS=_KorvexSolverAnswer"
+    "SHELL:-s EXPORTED_FUNCTIONS=_KorvexSolverAnswer,_KorvexSolverScramble"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
+  # The worker's scrambles under node, for the test that compares them with korvex-solve's.
+  add_executable(korvex_scramble_print ${KORVEX_WEB_DIR}/solver/scramble_print.cpp)
+  target_link_libraries(korvex_scramble_print PRIVATE korvex_solver_answers)
+  set_target_properties(korvex_scramble_print PROPERTIES KORVEX_WEB_FAST ON
+                        RUNTIME_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  target_link_options(korvex_scramble_print PRIVATE "SHELL:-s ENVIRONMENT=node"
+                      "SHELL:-s ALLOW_MEMORY_GROWTH=1")
   # The panel is part of the first visit: minified as the page's own script is.
   foreach(file solver_panel.js solver_worker.js)
     if(KORVEX_TERSER)

@@ -15,8 +15,9 @@
 6. the solver: what its first use downloads, and the time from a click on Hint to the
    answer on the page, the first of a fresh page (the worker started, the solver's
    program compiled, its tables built and the position searched) and the next one, for a
-   near and for one of the farthest positions of vantrel; and the search alone as wasm
-   under node over many positions (bench/solver_search_bench.cpp).
+   near and for one of the farthest positions of vantrel, and the same for vantrel-b's
+   four-colour answer; and the search alone as wasm under node over many positions
+   (bench/solver_search_bench.cpp).
 """
 
 import argparse
@@ -39,12 +40,13 @@ LOADS = 15
 
 # What the first frame of the page of one program needs: the page with its style and
 # script inside, and the program. The rest comes after the first frame: the solver's
-# panel and the algorithm box, the keys panel, the offline worker, the manifest, and what the worker keeps for offline use (the
-# other program, the solver, the practice panel, the icons), printed apart.
+# panel and the algorithm box, the keys panel, the swipes' script, the offline worker, the
+# manifest, and what the worker keeps for offline use (the other program, the solver, the
+# practice panel, the icons), printed apart.
 FIRST_VISIT = ["index.html", "%s.js", "%s.wasm"]
-AFTER_FIRST_FRAME = ["solver_panel.js", "algorithm_box.js", "keys_panel.js", "offline.js",
-                     "manifest.webmanifest", "solver_worker.js", "korvex_solver.js", "korvex_solver.wasm", "icon-48.png", "icon-128.png",
-                     "icon-256.png"]
+AFTER_FIRST_FRAME = ["solver_panel.js", "algorithm_box.js", "keys_panel.js", "swipe.js",
+                     "offline.js", "manifest.webmanifest", "solver_worker.js", "korvex_solver.js",
+                     "korvex_solver.wasm", "icon-48.png", "icon-128.png", "icon-256.png"]
 FIRST_VISIT_GOAL = 64 * 1024
 # Not part of the first visit: the practice panel's script and module, loaded on its opening.
 PRACTICE = ["practice.js", "korvex_practice.js", "korvex_practice.wasm"]
@@ -257,6 +259,7 @@ SOLVER_FILES = ["solver_worker.js", "korvex_solver.js", "korvex_solver.wasm"]
 SOLVER_DOWNLOAD_GOAL = 1 << 20
 FIRST_HINT_GOAL_MS = 1000
 HINT_RUNS = 15
+TWIST_HINT_RUNS = 5  # each builds the whole twist table: seconds
 # Keys from the start: the page test's scramble (12 keys from home), and one of the
 # positions farthest from home (37 keys).
 HINT_POSITIONS = [("12 keys out", "134443222553"),
@@ -304,18 +307,21 @@ def solver_figures(browser, site_address, site, wasm_dir):
         print("  %-22s %8d bytes, gzip -9 %8d" % (name, len(data), len(gzip.compress(data, 9))))
     print("  %-22s %8d bytes, gzip -9 %8d" % ("together", raw, packed))
 
-    print("\nHint in %s, click to answer, ms (%d fresh pages each; goal for the first: at most"
-          " %d ms)" % (PROGRAMS[0], HINT_RUNS, FIRST_HINT_GOAL_MS))
     browser.driver.set_script_timeout(120)
-    for caption, keys in HINT_POSITIONS:
+    # vantrel: the optimal search; vantrel-b: the fast four-colour solver, its tables built
+    # in the worker on the first question.
+    for program, caption, keys in [(p, c, k) for p in PROGRAMS for c, k in HINT_POSITIONS]:
+        if caption == HINT_POSITIONS[0][0]:
+            print("\nHint in %s, click to answer, ms (%d fresh pages each; goal for the first:"
+                  " at most %d ms)" % (program, HINT_RUNS, FIRST_HINT_GOAL_MS))
         first, later, built, answer = [], [], [], ""
         for _ in range(HINT_RUNS):
-            page = PageSession(browser, site_address, PROGRAMS[0])
+            page = PageSession(browser, site_address, program)
             play_from_start(page, keys)
             result = browser.driver.execute_async_script(TIMED_HINT)
             first.append(result["ms"])
             answer = result["text"]
-            tables = re.search(r"search tables in ([\d.]+) s", answer)
+            tables = re.search(r"(?:search tables|fast solver's tables) in ([\d.]+) s", answer)
             if tables:
                 built.append(1000 * float(tables.group(1)))
             later.append(browser.driver.execute_async_script(TIMED_HINT)["ms"])
@@ -328,6 +334,24 @@ def solver_figures(browser, site_address, site, wasm_dir):
                 caption, name, statistics.median(values), percentile(values, 0.95), values[-1],
                 " ".join("%.0f" % v for v in values)))
         print("  %-12s answer: %s" % (caption, answer))
+
+    print("\nFirst Hint in twists, %s, 12 keys out: the whole twist-metric table built in the"
+          " worker, then its answer (%d fresh pages)" % (PROGRAMS[0], TWIST_HINT_RUNS))
+    first = []
+    for _ in range(TWIST_HINT_RUNS):
+        page = PageSession(browser, site_address, PROGRAMS[0])
+        play_from_start(page, HINT_POSITIONS[0][1])
+        wait_until("the solver panel", lambda: page.js(
+            "return !!document.getElementById('solver-metric')"), timeout=30)
+        page.js("const m = document.getElementById('solver-metric'); m.value = 'twists';"
+                " m.dispatchEvent(new Event('change'));")
+        result = browser.driver.execute_async_script(TIMED_HINT)
+        first.append(result["ms"])
+        answer = result["text"]
+    first.sort()
+    print("  median %7.0f  worst %7.0f ms   (all: %s)" % (
+        statistics.median(first), first[-1], " ".join("%.0f" % v for v in first)))
+    print("  answer: %s" % answer)
 
     print("\nThe search alone, as wasm under node (the worker's build; whole table built first)")
     search_bench = os.path.join(wasm_dir, "korvex_solver_search_bench.js")

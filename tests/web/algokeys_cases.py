@@ -148,8 +148,11 @@ def case_algorithm(ctx, program):
     page.driver.find_element(By.ID, "algorithm-play").click()
     wait_until("the typed text played", lambda: page.js(
         "return window.korvex.moveLog()") == TYPED, timeout=60)
-    said = wait_until("its distance", lambda: "Distance" in box_status(page) and
-                      box_status(page), timeout=120)
+    # vantrel-b's worker answers with the fast four-colour solver: its length and bound.
+    said = wait_until("its distance", lambda: ("Distance" in box_status(page) or
+                                               "The fast solver brings every block home in"
+                                               in box_status(page)) and box_status(page),
+                      timeout=120)
     if program == "vantrel":
         expected = TYPED_DISTANCE
         if ctx.args.solve:

@@ -320,8 +320,9 @@ def case_contrast(ctx, program):
 
 
 def case_drag(ctx, program):
-    """A mouse drag and a one-finger drag turn the view and print nothing, a tap does not
-    turn it, and key c brings the first view back."""
+    """A mouse drag and a one-finger drag that start off the puzzle (in the canvas's
+    lower left corner: on the puzzle a drag is a swipe, swipe_cases.py) turn the view and
+    print nothing, a tap does not turn it, and key c brings the first view back."""
     driver = ctx.browser.driver
     page = ctx.page(program)
     page.hook_press("j")
@@ -339,8 +340,10 @@ def case_drag(ctx, program):
     tapped = pixels_differing(still, page.canvas_picture())
     if tapped > total // 100:
         fail("a tap changed %d pixels" % tapped)
-    ActionChains(driver).move_to_element(canvas).click_and_hold().move_by_offset(60, 0) \
-        .move_by_offset(60, 40).release().perform()
+    box = canvas_box(page)
+    corner = (-box["width"] / 2 + 15, box["height"] / 2 - 15)  # from the centre
+    ActionChains(driver).move_to_element_with_offset(canvas, *corner).click_and_hold() \
+        .move_by_offset(60, 0).move_by_offset(60, -40).release().perform()
     time.sleep(0.3)
     dragged = pixels_differing(still, page.canvas_picture())
     if dragged < total // 20:
@@ -357,8 +360,7 @@ def case_drag(ctx, program):
     driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
                            {"enabled": True, "maxTouchPoints": 1})
     try:
-        box = canvas_box(page)
-        x, y = box["x"] + box["width"] / 2, box["y"] + box["height"] / 2
+        x, y = box["x"] + 15, box["y"] + box["height"] - 15
         driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
             "type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
         for step in range(1, 9):
@@ -838,6 +840,7 @@ def case_program_files(ctx, program):
                 # the panel names it.
                 for missing, where, needle in [
                         ("solver_panel.js", "page-error", "solver_panel.js could not be loaded"),
+                        ("swipe.js", "page-error", "swipe.js could not be loaded"),
                         ("korvex_solver.wasm", "solver-status", "korvex_solver.wasm could not be loaded (404)"),
                         ("korvex_solver.js", "solver-status", "korvex_solver.js could not be loaded"),
                         ("solver_worker.js", "solver-status", "solver_worker.js"),

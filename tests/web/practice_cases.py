@@ -3,11 +3,14 @@
 The panel's clock is the test's: window.korvex.practiceClock.now reads window.testClock,
 which the test sets before each step, so times and penalties are exact.
 
-- practice_solve: for each penalty rule, Scramble, space or a tap, inspection for a set
-  time (the calls at 8 s and 12 s seen on the way, a tone for each only with the sound
-  ticked), then the scramble's keys taken back
-  one by one (once with an undo and a redo) until the timer stops at home: one solve
-  recorded with the time, the moves as played, the scramble and the penalty.
+- practice_solve: for each penalty rule, Scramble (a random-state one from the solver's
+  worker, played with the canvas hidden), space or a tap, inspection for a set time (the
+  calls at 8 s and 12 s seen on the way, a tone for each only with the sound ticked), then
+  the scramble's keys taken back one by one (once with an undo and a redo) until the timer
+  stops at home (for vantrel-b home in four colours, which may come before the last
+  layer turns: the scramble starts by turning the whole puzzle): one solve recorded with
+  the time, the moves as played, the scramble and the penalty, and the solver's figures
+  for the scramble said.
 - practice_session: a session of known times imported through the file control gives the
   averages of a table worked out by hand (DNF and +2 included); it survives a reload; its
   JSON and CSV exports imported into a fresh profile give the same solves; a corrupt file
@@ -27,6 +30,7 @@ which the test sets before each step, so times and penalties are exact.
 
 import json
 import os
+import re
 import shutil
 import tempfile
 
@@ -87,11 +91,22 @@ def start_inspection(page, by):
 
 def one_solve(page, program, inspection_ms, penalty, by, undo, sound):
     before = page.js("return window.korvex.solves().length")
+    # The canvas's visibility as it changes: hidden while the scramble plays, then shown.
+    page.js("""window.testVisibility = [];
+        const canvas = document.getElementById('canvas');
+        if (window.testCanvasWatch) window.testCanvasWatch.disconnect();
+        window.testCanvasWatch = new MutationObserver(function () {
+          window.testVisibility.push(canvas.style.visibility);
+        });
+        window.testCanvasWatch.observe(canvas, {attributes: true, attributeFilter: ['style']});""")
     page.js("document.getElementById('practice-scramble').click()")
     wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
     scramble = timer(page)["scramble"]
-    if len(scramble) < 20 or scramble.count("3") < 10:
-        fail("the scramble %r is not ten twists with their revolves" % scramble)
+    if len(scramble) < 10 or scramble.count("3") < 3:
+        fail("the scramble %r is too short for a random-state one" % scramble)
+    seen = page.js("return window.testVisibility")
+    if seen != ["hidden", ""]:
+        fail("the canvas during the scramble: %r, expected hidden, then shown" % seen)
     if page.js("return window.korvex.moveLog()") != page.js(
             "return document.getElementById('practice-scramble-text').textContent"):
         fail("the scramble shown differs from the move log")
@@ -137,7 +152,11 @@ def one_solve(page, program, inspection_ms, penalty, by, undo, sound):
         if timer(page)["state"] == "done":
             break
     expected_moves = back[0] + (INVERSE[back[0]] + back[0] if undo else "") + "".join(back[1:])
-    if played != expected_moves or timer(page)["state"] != "done":
+    # Home may come before the last keys back only for vantrel-b, within the whole-puzzle
+    # turn that the scramble begins with: layer turns, no revolve.
+    rest = expected_moves[len(played):]
+    if not expected_moves.startswith(played) or timer(page)["state"] != "done" or \
+            (rest and (program != "vantrel-b" or "3" in rest)):
         fail("the timer is %r after %d of the %d keys back" % (timer(page), len(played),
                                                              len(expected_moves)))
     solves = page.js("return window.korvex.solves()")
@@ -154,6 +173,11 @@ def one_solve(page, program, inspection_ms, penalty, by, undo, sound):
     if not shown.startswith(result) or "%d keys" % len(played) not in shown or \
             "keys/s in the key metric" not in shown or "twists/s in the twist metric" not in shown:
         fail("the result says %r" % shown)
+    knows = (r"%d keys; the fewest is \d+\.$" if program == "vantrel" else
+             r"%d keys; the solver found \d+(, the fewest|, none is shorter than \d+)\.$")
+    wait_until("the solver's figures of the scramble", lambda: re.search(
+        knows % len(played), text(page, "practice-result")), timeout=10)
+    shown = text(page, "practice-result")
     return "%s after %d ms of inspection started by %s (calls %s, %d tones): %d keys%s" % (
         penalty or "no penalty", inspection_ms, by, ", ".join(calls) or "none", tones,
         len(played), " with an undo and a redo" if undo else "")
@@ -554,6 +578,21 @@ def case_practice_trainer(ctx, program):
                    page.output()[start:] or None, timeout=10)
         details.append("%s: %s" % (name, "/".join(layer_cycles(blocks))))
     page.hook_press("j")
+    # A set-up abandoned while it plays (key i resets the puzzle): train() says so, and the
+    # puzzle is in sight again, rather than a Promise that never settles.
+    page.js("window.testTrained = null; window.korvex.train(6).then("
+            "function () { window.testTrained = 'played'; },"
+            " function (e) { window.testTrained = 'failed: ' + e.message; });")
+    wait_until("the set-up playing", lambda: "the scramble" in page.js(
+        "return window.korvex.running()") or page.js("return window.testTrained"))
+    page.hook_press("i")
+    outcome = wait_until("the abandoned set-up's answer", lambda: page.js(
+        "return window.testTrained"), timeout=60)
+    if "abandoned" not in outcome:
+        fail("a set-up reset while it played gave %r" % outcome)
+    wait_rest(page)
+    page.hook_press("i")
+    wait_rest(page)
     # A trained solve: case 5, timed to the home shape, in the case's statistics only.
     session_before = page.js("return window.korvex.solves().length")
     train(page, 5)

@@ -5,9 +5,15 @@ hint_and_solve, per program: a hint cancelled by a reset during its search and a
 at once (the busy worker is started again, the old answer never shown); then scrambles the
 puzzle with keys, asks for a hint, checks that Solve is refused while a move runs and
 cancelled by a switch of program during its playback, solves, and reads the dump of key o:
-each layer must hold only blocks of its own set in the start's shape (blocks of one set may
-have traded places). With --solve, the hint's count of moves must also be korvex-solve's
-distance for the same keys.
+for vantrel each layer must hold only blocks of its own set in the start's shape (blocks of
+one set may have traded places); for vantrel-b every block must be where it started, the
+whole puzzle turned by a multiple of 90 degrees allowed. With --solve, the hint's count of
+moves must also be korvex-solve's for the same keys.
+
+scramble, per program: the page's random-state Scramble is in the move log and the share
+link, with the solver's figures said; a hint followed move by move counts down by one each
+move; the twist metric counts fewer moves than the key metric; Solve in twists then brings
+the puzzle home in as many twists as the hint said (the dump, as above).
 
 solve_property, per program: seeded runs that scramble, ask for a hint or a solve, and
 meanwhile tap the pad, press keys, undo, redo, reset and stop at random moments of the
@@ -26,9 +32,10 @@ from korvex_tests.display import fail, wait_until
 
 # Legal from the start: every revolve finds the cut free.
 SCRAMBLE = "134443222553"
-# Its distance in keys, recorded from korvex-solve --keys 134443222553 (with --shape for
-# vantrel-b, whose page solves the shape); --solve asks korvex-solve again.
-RECORDED_LEFT = {"vantrel": 12, "vantrel-b": 3}
+# Its moves left in keys, recorded from korvex-solve --json --keys 134443222553 (with
+# --program vantrel-b --fast for vantrel-b, whose page answers with the fast solver: 12
+# keys, none shorter than 3); --solve asks korvex-solve again.
+RECORDED_LEFT = {"vantrel": 12, "vantrel-b": 12}
 # The first question for vantrel builds the search's tables in the worker: well under a
 # second; the timeout leaves room for a loaded machine.
 TABLE_TIMEOUT = 60.0
@@ -71,8 +78,36 @@ def dump(page):
     return list(zip(rows["No(All)"], rows["Level"], rows["Type"])), text
 
 
-def check_home(page, program):
+def whole_turn(page):
+    """How far a whole-puzzle turn by 90 degrees, (3,-3), carries each layer's slots in the
+    dump, learnt from the program itself at the start: {layer: slots}, and the start's
+    blocks {number: (layer, slot)}."""
+    start = {b[0]: (b[1], b[2]) for b in slots_dump(dump(page)[1])}
+    play(page, "222555")
+    turned = {b[0]: (b[1], b[2]) for b in slots_dump(dump(page)[1])}
+    play(page, "111444")
+    shift = {}
+    for number, (layer, slot) in start.items():
+        moved = (turned[number][1] - slot) % 12
+        if turned[number][0] != layer or shift.setdefault(layer, moved) != moved:
+            fail("(3,-3) from the start is not a whole-puzzle turn: %r -> %r" % (start, turned))
+    return shift, start
+
+
+def is_colour_home(blocks, turn):
+    """Every block where it started, the whole puzzle turned by a multiple of 90 degrees."""
+    shift, start = turn
+    now = {b[0]: (b[1], b[2]) for b in blocks}
+    return any(all(now[n] == (layer, (slot + k * shift[layer]) % 12)
+                   for n, (layer, slot) in start.items()) for k in range(4))
+
+
+def check_home(page, program, turn=None):
     entries, text = dump(page)
+    if program == "vantrel-b":
+        if not is_colour_home(slots_dump(text), turn):
+            fail("the blocks are not home in four colours after the solve:\n%s" % text)
+        return
     for level in (0, 1):
         layer = [e for e in entries if e[1] == level]
         own = [e[0] for e in layer if (e[0] < 8) == (level == 0)]
@@ -90,9 +125,10 @@ def case_hint_and_solve(ctx, program):
     page.hook_press("i")  # the starting position
     page.hook_press("j")  # messages on, for the dump
     page.hook_press("m")  # the fastest speed
-    timeout = TABLE_TIMEOUT if program == "vantrel" else 30
+    timeout = TABLE_TIMEOUT
     wait_until("the solver panel", lambda: page.js(
         "return !document.getElementById('solver-hint').disabled"), timeout=30)
+    turn = whole_turn(page)
 
     # A hint one move from home, a reset while it searches, and a hint at home at once: the
     # first is cancelled and its answer never shown, the busy worker is started again.
@@ -110,8 +146,8 @@ def case_hint_and_solve(ctx, program):
     if said[0] or not re.match(r"Hint cancelled: key i came during the search", said[1]) or \
             "started again" not in said[2]:
         fail("a reset during a hint's search: %r" % said)
-    wait_until("the hint at home", lambda: status(page).startswith("The puzzle is home") or
-               status(page).startswith("The shape is home"), timeout=timeout)
+    wait_until("the hint at home", lambda: status(page).startswith("The puzzle is home"),
+               timeout=timeout)
     home_text = status(page)
     if program == "vantrel" and not re.search(r"Built the search tables in [\d.]+ s", home_text):
         fail("the first hint does not say how long its tables took: %r" % home_text)
@@ -126,16 +162,17 @@ def case_hint_and_solve(ctx, program):
                       timeout=timeout)
     left = int(hint.group(1))
     text = status(page)
-    if program == "vantrel-b" and "shape" not in text:
-        fail("vantrel-b's hint does not speak of the shape: %r" % text)
+    if program == "vantrel-b" and "maybe not the fewest: none is shorter than 3" not in text:
+        fail("vantrel-b's hint does not give the fast solver's lower bound: %r" % text)
     if left != RECORDED_LEFT[program]:
         fail("the hint says %d moves left, recorded %d" % (left, RECORDED_LEFT[program]))
     if ctx.args.solve:
         args = [ctx.args.solve, "--json", "--keys", SCRAMBLE]
         if program == "vantrel-b":
-            args.insert(1, "--shape")
-        expected = json.loads(subprocess.run(args, check=True, capture_output=True,
-                                             text=True).stdout)["distance"]
+            args[1:1] = ["--program", "vantrel-b", "--fast"]
+        answer = json.loads(subprocess.run(args, check=True, capture_output=True,
+                                           text=True).stdout)
+        expected = answer.get("moves", answer["distance"])
         if left != expected:
             fail("the hint says %d moves left, korvex-solve %d" % (left, expected))
 
@@ -176,9 +213,9 @@ def case_hint_and_solve(ctx, program):
     if int(done.group(1)) != left:
         fail("Solve played %s moves, the hint said %d" % (done.group(1), left))
     wait_rest(page)
-    check_home(page, program)
+    check_home(page, program, turn)
     click(page, "hint")
-    wait_until("the hint at home", lambda: "home." in status(page))
+    wait_until("the hint at home", lambda: status(page).startswith("The puzzle is home"))
     final = status(page)
 
     # What the page answers when the panel presses a key: taken, a revolve across the cut
@@ -210,6 +247,104 @@ def case_hint_and_solve(ctx, program):
                                       " " + searched.group(0) if searched else "", stopped)
 
 
+def hint_count(page, timeout=TABLE_TIMEOUT):
+    """Asks for a hint and reads it: (moves left, the next move's keys, the text, and what
+    the panel said while it searched)."""
+    page.js("document.getElementById('solver-status').textContent = ''")
+    click(page, "hint")
+    asked = status(page)
+    found = wait_until("the hint", lambda: re.search(
+        r"Next move (?:key (\d) \S+|\(-?\d+,-?\d+\), keys (\d+)|key 3 /); (\d+) moves? left",
+        status(page)), timeout=timeout)
+    keys = found.group(1) or found.group(2) or "3"
+    return int(found.group(3)), keys, status(page), asked
+
+
+def set_metric(page, value):
+    page.js("const m = document.getElementById('solver-metric'); m.value = arguments[0];"
+            " m.dispatchEvent(new Event('change'));", value)
+
+
+def case_scramble(ctx, program):
+    page = PageSession(ctx.browser, ctx.address, program)
+    page.hook_press("s")
+    wait_rest(page)
+    page.hook_press("i")
+    page.hook_press("j")  # messages on, for the dump
+    page.hook_press("m")  # the top speed for the keys the test plays
+    wait_until("the solver panel", lambda: page.js(
+        "return !!document.getElementById('solver-scramble')"), timeout=30)
+    turn = whole_turn(page)
+
+    # The scramble: said with the solver's figures, in the log and in the share link.
+    click(page, "scramble")
+    said = wait_until("the scramble", lambda: re.match(
+        r"Random-state scramble, (\d+) moves \(keys\), (the fewest|the fast solver's; none is "
+        r"shorter than (\d+)): (.*)$", status(page)), timeout=TABLE_TIMEOUT)
+    notation = said.group(4)
+    if program == "vantrel" and said.group(2) != "the fewest":
+        fail("vantrel's scramble does not give its optimal distance: %r" % status(page))
+    if program == "vantrel-b" and said.group(3) is None:
+        fail("vantrel-b's scramble does not give the lower bound: %r" % status(page))
+    wait_rest(page)
+    log = page.js("return window.korvex.moveLog()")
+    if log.strip() != notation:
+        fail("the move log %r is not the scramble %r" % (log, notation))
+    link = page.js("return decodeURIComponent(window.korvex.shareAddress())")
+    if "moves=" + notation + "&" not in link and not link.endswith("moves=" + notation):
+        fail("the share link %r does not hold the scramble %r" % (link, notation))
+    scramble_moves = int(said.group(1))
+
+    # The metric: twists count fewer moves than keys for the same position.
+    keys_left, _, keys_text, _ = hint_count(page)
+    if program == "vantrel" and keys_left != scramble_moves:
+        fail("the hint says %d keys left, the scramble's optimal distance is %d"
+             % (keys_left, scramble_moves))
+    set_metric(page, "twists")
+    started = time.monotonic()
+    # vantrel's first question in twists builds the whole twist table: seconds, and said.
+    twists_left, _, twists_text, asked = hint_count(page, timeout=240)
+    twist_seconds = time.monotonic() - started
+    if program == "vantrel" and "builds the whole twist-metric table" not in asked:
+        fail("the first hint in twists did not say it builds the table: %r" % asked)
+    if not twists_left < keys_left or "(twists)" not in twists_text:
+        fail("in twists %r, in keys %r" % (twists_text, keys_text))
+    set_metric(page, "keys")
+
+    # A hint followed move by move counts down by one each move.
+    left, keys, _, _ = hint_count(page)
+    counts = [left]
+    for _ in range(6):
+        play(page, keys)
+        left, keys, _, _ = hint_count(page)
+        counts.append(left)
+    if counts != list(range(counts[0], counts[0] - len(counts), -1)):
+        fail("a hint followed move by move counted %r" % counts)
+
+    # Solve in twists brings every block home, in as many twists as the hint said (the
+    # key metric's Solve is hint_and_solve's).
+    set_metric(page, "twists")
+    twists_now, _, _, _ = hint_count(page)
+    click(page, "solve")
+    done = wait_until("the solve", lambda: re.search(
+        r"Solved after (\d+) moves? \(twists; (\d+) keys\)\.", status(page)), timeout=60)
+    if int(done.group(1)) != twists_now:
+        fail("Solve played %s twists, the hint said %d" % (done.group(1), twists_now))
+    wait_rest(page)
+    check_home(page, program, turn)
+
+    # The hook's scramble for other panels: a notation the page reads, and nothing played.
+    log = page.js("return window.korvex.moveLog()")
+    drawn = page.driver.execute_async_script(
+        "window.korvex.scramble().then(arguments[0], e => arguments[0]('failed: ' + e))")
+    read = page.js("return window.korvex.readMoves(arguments[0])", drawn)
+    if not read.get("codes") or page.js("return window.korvex.moveLog()") != log:
+        fail("window.korvex.scramble() gave %r, read as %r" % (drawn, read))
+    return "scramble %s (%d keys); %d keys / %d twists left (the first hint in twists %.1f s);" \
+           " followed %r; solved in %s twists (%s keys)" % (
+               notation, scramble_moves, keys_left, twists_left, twist_seconds, counts,
+               done.group(1), done.group(2))
+
 # --- the property: no false claim of home ------------------------------------------------
 
 RUNS = 100  # per program: 200 over both
@@ -226,7 +361,7 @@ PROPERTY_HELPERS = r"""
 window.propertyClaims = [];
 window.propertyTexts = [];
 window.propertyFired = 0;
-const HOME_CLAIM = /^(Solved after|The shape is home|The puzzle is home)/;
+const HOME_CLAIM = /^(Solved after|The puzzle is home)/;
 new MutationObserver(function () {
   const text = document.getElementById('solver-status').textContent;
   window.propertyTexts.push(text);
@@ -242,12 +377,13 @@ window.propertyInput = function (kind, key) {
   else if (kind === 'orbit') orbit();
   else document.getElementById(kind).click();
 };
-// A drag across the canvas, as the mouse makes it (the page captures the pointer, which a
-// made-up event may not have: the page's drag goes on without the capture).
+// A drag across the canvas from its corner, off the puzzle, as the mouse makes it (the page
+// captures the pointer, which a made-up event may not have: the page's drag goes on
+// without the capture).
 function orbit() {
   const canvas = document.getElementById('canvas');
   const box = canvas.getBoundingClientRect();
-  const x = box.left + box.width / 2, y = box.top + box.height / 2;
+  const x = box.left + 10, y = box.top + 10;
   const send = function (type, dx) {
     canvas.dispatchEvent(new PointerEvent(type, {pointerId: 1, button: 0, bubbles: true,
                                                  clientX: x + dx, clientY: y + dx / 3}));
@@ -294,9 +430,12 @@ def slots_dump(text):
     return list(zip(rows["No(All)"], rows["Level"], rows["No(    )"], rows["Type"]))
 
 
-def is_home(blocks, upper_set, program):
+def is_home(blocks, upper_set, program, turn):
     """Home: wedges at slots 0, 3, 6, 9 and kites at 1, 4, 7, 10 of both layers (a layer
-    turned by three slots looks the same), for vantrel each block in its own set's layer."""
+    turned by three slots looks the same), for vantrel each block in its own set's layer;
+    for vantrel-b every block where it started, the whole puzzle turned by 90 degrees."""
+    if program == "vantrel-b" and not is_colour_home(blocks, turn):
+        return False
     for level in (0, 1):
         layer = [b for b in blocks if b[1] == level]
         if sorted((b[2] % 3, b[3]) for b in layer) != [(0, 1)] * 4 + [(1, 2)] * 4:
@@ -316,6 +455,7 @@ def case_solve_property(ctx, program):
     wait_rest(page)
     page.hook_press("i")
     upper_set = {b[0] for b in slots_dump(dump(page)[1]) if b[1] == 0}
+    turn = whole_turn(page)
     rng = random.Random(SEEDS[program])
     started = time.monotonic()
     tally = {"claims": 0, "cancelled": 0, "offers": 0, "refused": 0, "untouched solves": 0}
@@ -371,13 +511,13 @@ def case_solve_property(ctx, program):
             tally["refused"] += 1
         if action == "solve" and not changing:
             tally["untouched solves"] += 1
-            if not re.match(r"(Solved|The shape is home) after \d+ moves?\.", final):
+            if not re.match(r"Solved after \d+ moves?\.", final):
                 fail("run %d: a solve without a changing input ended %r (inputs %r)"
                      % (run, final, events))
         for claim in page.js("const c = window.propertyClaims; window.propertyClaims = [];"
                              " return c"):
             tally["claims"] += 1
-            if not is_home(slots_dump(claim["dump"]), upper_set, program):
+            if not is_home(slots_dump(claim["dump"]), upper_set, program, turn):
                 fail("run %d: the page said %r, but the dump is not home:\n%s"
                      % (run, claim["text"], claim["dump"]))
         page.hook_press("s")
@@ -387,4 +527,5 @@ def case_solve_property(ctx, program):
                                                ", ".join("%s %d" % kv for kv in tally.items()))
 
 
-CASES = {"hint_and_solve": case_hint_and_solve, "solve_property": case_solve_property}
+CASES = {"hint_and_solve": case_hint_and_solve, "solve_property": case_solve_property,
+         "scramble": case_scramble}

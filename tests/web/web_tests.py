@@ -30,6 +30,7 @@ import notation_cases  # the notation, against the table korvex-solve is held to
 import page_cases  # the page around the program, beside this file
 import practice_cases  # the practice panel
 import solver_cases  # the solver's Hint and Solve in the page
+import swipe_cases  # turning the puzzle by a swipe on it
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 FIXTURES = os.path.join(ROOT, "tests", "fixtures")
@@ -482,6 +483,7 @@ CASES.update(page_cases.CASES)  # the page around the program
 CASES.update(solver_cases.CASES)  # the solver's panel
 CASES.update(notation_cases.CASES)  # the notation read and written by the program
 CASES.update(practice_cases.CASES)  # the practice panel
+CASES.update(swipe_cases.CASES)  # swipes on the puzzle
 CASES.update(algokeys_cases.CASES)  # the algorithm box and the player's own keys
 
 

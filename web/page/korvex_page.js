@@ -813,6 +813,10 @@
       showPageError('solver_panel.js could not be loaded: Hint and Solve are not available.');
     };
     document.head.appendChild(script);
+    // Swipes on the puzzle take their drags before the orbit below sees them.
+    loadScript('swipe.js', function () {
+      window.KorvexSwipe(hook, function () { return instance; });
+    }, function () { showPageError('swipe.js could not be loaded: drags turn the view.'); });
   }
 
   // A switch of program leaves this position: a solve under way ends before the other

@@ -14,7 +14,7 @@ function(korvex_finish_web_practice)
   target_link_options(korvex_practice_web PRIVATE
     "SHELL:-s MODULARIZE=1" "SHELL:-s EXPORT_NAME=createKorvexPractice"
     "SHELL:-s ENVIRONMENT=web" "SHELL:-s FILESYSTEM=0" "-Oz"
-    "SHELL:-s EXPORTED_FUNCTIONS=_PracticeScramble,_PracticeHome,_PracticeNotation,_PracticeTrainerCases,_PracticeTrainerSetup,_malloc,_free"
+    "SHELL:-s EXPORTED_FUNCTIONS=_PracticeHome,_PracticeNotation,_PracticeTrainerCases,_PracticeTrainerSetup,_malloc,_free"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=ccall,UTF8ToString")
   set(sources ${dir}/practice_stats.js ${dir}/practice_panel.js ${dir}/practice_trainer.js)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${sources})

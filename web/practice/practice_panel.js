@@ -11,13 +11,16 @@
 // to the trainer's records instead of the session.
 //
 // The rules of a timed solve, as the panel states them to the player:
-//  - Scramble resets the puzzle and plays a scramble. Then space, or a tap on the large
-//    area, starts 15 s of inspection; nothing starts by itself.
+//  - Scramble resets the puzzle and plays a random-state scramble, drawn by the solver's
+//    worker (hook.scramble, web/solver/solver_panel.js), out of sight: the canvas is hidden
+//    while the program plays it at the top speed, one frame step a frame as ever. Then
+//    space, or a tap on the large area, starts 15 s of inspection; nothing starts by itself.
 //  - A move before the inspection leaves the scrambled position: the scramble is dropped.
 //  - The solve starts with the first move. Started after 15 s of inspection it costs +2,
 //    after 17 s it is a DNF (its time is kept, and the penalty can be changed later).
 //  - It stops when the puzzle is home: for vantrel what it shows (shape and both sets),
-//    for vantrel-b the home shape, as the page's Solve has it.
+//    for vantrel-b home in four colours (every block, the whole puzzle turned by a multiple
+//    of 90 degrees allowed), as the page's Solve has it.
 //  - Undo and redo during a solve are moves like any other; the time runs on.
 //  - Key i, the script, the auto mode or the demo during inspection or a solve, or the
 //    program's end, abandon the attempt: nothing is recorded.
@@ -27,7 +30,7 @@ window.KorvexPractice = (function () {
   const Stats = window.KorvexPracticeStats;
   const INSPECTION = 15000, PLUS_TWO_AFTER = 15000, DNF_AFTER = 17000;
   const CALLS = [8000, 12000];
-  const TWISTS = 10; // pairs in a scramble, each with its revolve
+  const SOLVER_WAIT_MS = 20000; // for the solver's panel, which the page loads after the first frame
   const AUTOMATION = 7; // PageState: script, auto mode, demo
   const DB = 'korvex-practice';
   const CURRENT = 'korvex-practice-session';
@@ -139,7 +142,7 @@ window.KorvexPractice = (function () {
   }
 
   function attach(container, hook, programName) {
-    const shapeOnly = programName === 'vantrel-b';
+    const colours = programName === 'vantrel-b';
     const clock = hook.practiceClock = { now: function () { return performance.now(); } };
     const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
     let module = null;  // korvex_practice.wasm's exports, once loaded
@@ -182,8 +185,10 @@ window.KorvexPractice = (function () {
     const rules = element('p', { id: 'practice-rules', class: 'hint' },
         'Scramble, then space or a tap on the area above starts 15 s of inspection. The ' +
         'solve starts with your first move: after 15 s of inspection it costs +2, after ' +
-        '17 s it is a DNF. It stops when the puzzle is home' + (shapeOnly ?
-        ' (for vantrel-b: the home shape, as Solve has it)' : '') + '. A move before the ' +
+        '17 s it is a DNF. It stops when the puzzle is home' + (colours ?
+        ' in four colours (the whole puzzle may be turned), as Solve has it' : '') + '. ' +
+        'The scramble is a random-state one, played out of sight at the top speed with the ' +
+        'program\'s own frame steps. A move before the ' +
         'inspection drops the scramble; undo and redo during a solve count as moves; key ' +
         hook.keyName('i') + ', ' +
         'the script, the auto mode or the demo abandon the attempt.');
@@ -243,17 +248,51 @@ window.KorvexPractice = (function () {
     function atHome() {
       const text = hook.position();
       const bits = text ? module.ccall('PracticeHome', 'number', ['string'], [text]) : -1;
-      return shapeOnly || drill ? bits >= 1 : bits === 3;
+      if (drill) return bits >= 1; // the trainer's aim: the home shape
+      return colours ? bits >= 0 && (bits & 4) !== 0 : bits >= 0 && (bits & 3) === 3;
     }
 
-    // The one source of scrambles: keys from home, drawn with Korvex's own generator from a
-    // seed of the browser's. Resolves with the keys.
+    // The one source of scrambles: a random-state scramble of the solver's worker, whose
+    // generator is Korvex's own, seeded by the browser. Resolves with the keys.
     function drawScramble() {
+      const until = performance.now() + SOLVER_WAIT_MS;
       return loaded.then(function () {
-        const seed = crypto.getRandomValues(new Uint32Array(1))[0];
-        return module.UTF8ToString(module._PracticeScramble(seed, TWISTS));
+        return new Promise(function (resolve, reject) {
+          (function wait() {
+            if (hook.scramble) return resolve(hook.scramble());
+            if (performance.now() > until) {
+              return reject(new Error('the solver\'s panel did not load, so no scramble can be drawn'));
+            }
+            setTimeout(wait, 50);
+          })();
+        });
+      }).then(function (notation) {
+        const read = hook.readMoves(notation);
+        if (read.error) throw new Error('the scramble ' + notation + ' could not be read: ' + read.error);
+        return read.codes.join('');
       });
     }
+
+    // What the solver knows of the scrambled position, asked once it is played: for vantrel
+    // its optimal distance, for vantrel-b the fast solver's length and lower bound.
+    // A Promise of the answer, or null before the first scramble has been played.
+    let scrambleFacts = null;
+    function learnScramble() {
+      scrambleFacts = hook.ask({ position: hook.position() });
+    }
+
+    // Said after the solve's result, once the answer has come (at once, as a rule).
+    function sayFacts(solveId, keysPlayed) {
+      if (!scrambleFacts) return;
+      scrambleFacts.then(function (reply) {
+        const a = reply.answer;
+        if (!a || lastSolveId !== solveId) return;
+        result.textContent += ' ' + keysPlayed + ' keys; ' + (colours ? 'the solver found ' +
+            a.moves + (a.optimal ? ', the fewest.' : ', none is shorter than ' + a.lower_bound +
+            '.') : 'the fewest is ' + a.distance + '.');
+      });
+    }
+    let lastSolveId = null;
 
     function sayStore(text) { storeNote.textContent = text; }
 
@@ -528,6 +567,7 @@ window.KorvexPractice = (function () {
     }
 
     function abandon(why) {
+      document.getElementById('canvas').style.visibility = ''; // a scramble cut short
       if (['inspection', 'running', 'ready', 'scrambling'].indexOf(phase) >= 0) {
         result.textContent = why;
         scramble = '';
@@ -603,7 +643,15 @@ window.KorvexPractice = (function () {
 
     // Key s first where the script, the auto mode or the demo runs, as a player would
     // press it; then at rest the scramble from the start. `setup`, from the shape trainer,
-    // gives the keys ({keys: a Promise of them, drill}) instead. Resolves once played.
+    // gives the keys ({keys: a Promise of them, drill}) instead. Resolves once played; a
+    // set-up that is abandoned before (a reset, a move, Cancel) rejects, so that the
+    // trainer's caller is never left waiting.
+    function abandonedScramble() {
+      const error = new Error('the set-up was abandoned before it was played');
+      error.abandoned = true;
+      return error;
+    }
+
     function startScramble(setup) {
       if (phase === 'scrambling') return Promise.reject(new Error('a scramble is being played'));
       drill = setup && setup.drill || null;
@@ -613,34 +661,50 @@ window.KorvexPractice = (function () {
           'nothing was recorded.' : '';
       call.textContent = '';
       if (hook.state() & AUTOMATION) hook.press('s');
-      return (setup ? setup.keys : drawScramble()).then(function (keys) {
-        return new Promise(function (resolve) {
+      scrambleFacts = null;
+      lastSolveId = null;
+      const played = (setup ? setup.keys : drawScramble()).then(function (keys) {
+        return new Promise(function (resolve, reject) {
           (function wait() {
-            if (phase !== 'scrambling') return; // abandoned meanwhile
-            if (hook.moving()) window.requestAnimationFrame(wait);
+            if (phase !== 'scrambling') reject(abandonedScramble());
+            else if (hook.moving()) window.requestAnimationFrame(wait);
             else resolve(keys);
           })();
         });
       }).then(function (keys) {
-        if (phase !== 'scrambling') return;
+        if (phase !== 'scrambling') throw abandonedScramble();
         scramble = keys;
         scrambleText.textContent = notationOf(keys);
         resetting = true; // the scramble's own reset abandons nothing
-        return new Promise(function (resolve) {
+        // A random-state scramble is played out of sight, shown with the scrambled position.
+        const canvas = document.getElementById('canvas');
+        if (!setup) canvas.style.visibility = 'hidden';
+        return new Promise(function (resolve, reject) {
           try {
             hook.playFromStart(keys.split('').map(Number), function () {
-              if (phase !== 'scrambling') return;
+              canvas.style.visibility = '';
+              if (phase !== 'scrambling') {
+                reject(abandonedScramble());
+                return;
+              }
               setPhase('ready');
+              if (!setup) learnScramble();
               pad.focus();
               resolve();
             });
+          } catch (error) {
+            canvas.style.visibility = '';
+            throw error;
           } finally { resetting = false; }
         });
       }, function (error) {
+        if (error.abandoned) throw error; // the panel has said why already
         result.textContent = 'No scramble: ' + error.message;
         setPhase('idle');
-        if (setup) throw error; // the trainer's caller hears of it
+        throw error;
       });
+      // The trainer's caller hears of every failure; the Scramble button has shown it.
+      return setup ? played : played.catch(function () {});
     }
 
     function startInspection() {
@@ -672,6 +736,8 @@ window.KorvexPractice = (function () {
       result.textContent = Stats.formatResult(solve) + ': ' + moves.length + ' keys, ' + twists +
           ' twists; ' + rate(moves.length) + ' keys/s in the key metric, ' + rate(twists) +
           ' twists/s in the twist metric.';
+      lastSolveId = solve.id;
+      sayFacts(solve.id, moves.length);
       setPhase('done');
       if (drill) { // the trainer keeps its own statistics, apart from the session's
         drill.record(solve);

@@ -1,11 +1,11 @@
-// practice_web.cpp -- what the page's practice panel asks of C++: scrambles, home, notation,
-// the shape trainer's cases and set-ups
+// practice_web.cpp -- what the page's practice panel asks of C++: home, notation, the shape
+// trainer's cases and set-ups
 //
 // A module of its own, loaded when the practice panel first opens, so that the first visit
-// carries none of it. The scramble is drawn with Korvex's own generator (this module's
-// copy of its state, so the program's random play is never disturbed) and walked on the
-// solver's model of the moves, so every revolve in it finds the cut free. Home is the
-// solver's home, read from the text of the program's KorvexPosition.
+// carries none of it. The trainer's set-ups are drawn with Korvex's own generator (this
+// module's copy of its state, so the program's random play is never disturbed). Home is
+// the solver's home, read from the text of the program's KorvexPosition. The timer's
+// scrambles come from the solver's worker (web/solver/solver_web.cpp).
 #include <emscripten.h>
 
 #include <cstdint>
@@ -21,9 +21,8 @@ namespace {
 
 std::string answerText; // the last text answer; the page copies it at once
 
-constexpr int kPairTries = 1000;
-
-// 1: both layers in the home shape; 2: also every block in its own set's layer.
+// 1: both layers in the home shape; 2: also every block in its own set's layer; 4: home
+// in four colours (every block, the whole puzzle turned by a multiple of 90 degrees).
 int HomeBits(const SolverPosition& position) {
     if (StartMasks(position) != StartMasks(HomePosition())) {
         return 0;
@@ -33,22 +32,7 @@ int HomeBits(const SolverPosition& position) {
             return 1;
         }
     }
-    return 3;
-}
-
-// Twelfths -5..6 drawn evenly.
-int DrawTwelfths() { return DrawRandomNumber() % kSolverSlots - (kSolverSlots / 2 - 1); }
-
-// False when a revolve is refused or the way passes the home shape: a scramble that came
-// back home on its way would be only its tail, and a timer that stops at home would stop
-// before the player has taken all of it back.
-bool PlayKeysAwayFromHome(SolverPosition& position, const std::string& keys) {
-    for (const char key : keys) {
-        if (!ApplyKeyMove(position, key - '1') || HomeBits(position) != 0) {
-            return false;
-        }
-    }
-    return true;
+    return IsColourHome(position) ? 7 : 3;
 }
 
 std::string NameOr(const std::string& cycle) {
@@ -57,32 +41,6 @@ std::string NameOr(const std::string& cycle) {
 }
 
 } // namespace
-
-// Keys of a scramble from home: `twists` pairs (u,d), not both zero, each followed by a
-// revolve, each pair drawn again until the revolve after it finds the cut free and no key
-// of it comes to the home shape.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* PracticeScramble(uint32_t seed, int twists) {
-    SeedRandomNumbers(seed);
-    SolverPosition position = HomePosition();
-    answerText.clear();
-    for (int twist = 0; twist < twists; ++twist) {
-        for (int tries = 0; tries < kPairTries; ++tries) {
-            const int u = DrawTwelfths();
-            const int d = DrawTwelfths();
-            if (u == 0 && d == 0) {
-                continue;
-            }
-            const std::string keys = KeysOfPair(u, d) + "3";
-            SolverPosition next = position;
-            if (PlayKeysAwayFromHome(next, keys)) {
-                position = next;
-                answerText += keys;
-                break;
-            }
-        }
-    }
-    return answerText.c_str();
-}
 
 // HomeBits of the program's position text; -1 when the text is no position.
 extern "C" EMSCRIPTEN_KEEPALIVE int PracticeHome(const char* text) {

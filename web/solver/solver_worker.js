@@ -1,9 +1,12 @@
 // solver_worker.js -- the page's solver off the main thread
 //
-// Message in: { id, position, shape } (position: window.korvex.position(); shape: true for
-// the four-colour program). Message out: { id, answer } with the answer of korvex-solve
-// --json and built_seconds, the time the first one-colour question took to build the
-// search's tables (-1 when they were there already). Whatever goes wrong is answered too,
+// Message in: { id, position, question, twists, plan } (position: window.korvex.position();
+// question: 0 what vantrel shows, 1 the shape alone, 2 every block of vantrel-b; twists:
+// true for the twist metric; plan: the keys of the four-colour hint being followed, or ''),
+// or { id, scramble: { colours, seed, twists } }. Message out:
+// { id, answer } with the answer of korvex-solve --json (web/solver/solver_answers.h) and
+// built_seconds, the time the question took to build the tables it needed (-1 when they
+// were there already); for a scramble, the one scramble of korvex-solve --scramble --json. Whatever goes wrong is answered too,
 // as { id, error } (id null when the solver itself could not be loaded), so that the panel
 // never waits for an answer that cannot come.
 'use strict';
@@ -45,15 +48,20 @@ solver.catch(function (error) {
 onmessage = function (event) {
   const question = event.data;
   solver.then(function (module) {
-    if (typeof question.position !== 'string') {
+    const scramble = question.scramble;
+    if (!scramble && typeof question.position !== 'string') {
       postMessage({ id: question.id, error: 'no position to read' });
       return;
     }
     let answer;
     try {
-      answer = JSON.parse(module.UTF8ToString(
-          module.ccall('KorvexSolverAnswer', 'number', ['string', 'number'],
-                       [question.position, question.shape ? 1 : 0])));
+      answer = JSON.parse(module.UTF8ToString(scramble ?
+          module.ccall('KorvexSolverScramble', 'number', ['number', 'number', 'number'],
+                       [scramble.colours ? 1 : 0, scramble.seed >>> 0, scramble.twists ? 1 : 0]) :
+          module.ccall('KorvexSolverAnswer', 'number', ['string', 'number', 'number', 'string'],
+                       [question.position, question.question | 0, question.twists ? 1 : 0,
+                        question.plan || ''])));
+      if (scramble) answer = answer[0];
     } catch (error) {
       postMessage({ id: question.id,
                     error: 'the solver failed: ' + (error && error.message || error) });
