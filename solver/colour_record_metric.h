@@ -14,8 +14,8 @@ struct ColourRecordMetric {
     size_t sampled;
     int solved; // the searches that found their optimal distance within nodeLimit
     uint64_t nodeLimit;
-    const char* mean; // of the solved, as printed
-    int largest;      // the largest distance found
+    const char* mean;                         // of the solved, as printed
+    int largest;                              // the largest distance found
     int histogram[kColourRecordMostDistance]; // positions by distance, 0..largest
     const char* hardestKeys;     // a scramble from the start to the first position `largest` away
     const char* hardestNotation; // the same scramble

@@ -19,8 +19,8 @@ std::string HistogramJson(const ColourRecordMetric& metric) {
 std::string MetricJson(const ColourRecordMetric& metric, const char* unit) {
     const std::string u = unit;
     return "\"solved_" + u + "\": " + std::to_string(metric.solved) + ", \"mean_" + u +
-           "\": " + metric.mean + ", \"largest_found_" + u + "\": " +
-           std::to_string(metric.largest) + ", \"histogram_" + u +
+           "\": " + metric.mean + ", \"largest_found_" + u +
+           "\": " + std::to_string(metric.largest) + ", \"histogram_" + u +
            "\": " + HistogramJson(metric) + ", \"hardest_found_" + u + "\": [\"" +
            metric.hardestKeys + "\", \"" + metric.hardestNotation + "\"]";
 }

@@ -89,8 +89,7 @@ TEST(SolverColourRecord, SummaryFollowsFromEachPositionsDistance) {
 // The recorded seed draws the recorded positions; another seed does not (so the checksum
 // sees them). Each hardest scramble reaches the first sampled position that far.
 TEST(SolverColourRecord, SeedStillDrawsTheSample) {
-    EXPECT_EQ(DrawChecksum(kColourRecordSeed, kColourRecordDrawChecked),
-              kColourRecordDrawChecksum);
+    EXPECT_EQ(DrawChecksum(kColourRecordSeed, kColourRecordDrawChecked), kColourRecordDrawChecksum);
     EXPECT_NE(DrawChecksum(kColourRecordSeed + 1, kColourRecordDrawChecked),
               kColourRecordDrawChecksum);
     SeedRandomNumbers(kColourRecordSeed);
@@ -128,9 +127,8 @@ TEST(SolverColourRecord, StatsPrintTheRecord) {
     ASSERT_EQ(text.status, 0) << text.err;
     EXPECT_NE(text.out.find("vantrel-b: 31384184832000 positions; recorded " +
                             std::string(kColourRecordDate) + " from " +
-                            std::to_string(kColourRecordKey.sampled) +
-                            " drawn at random (seed " + std::to_string(kColourRecordSeed) +
-                            ")\n"),
+                            std::to_string(kColourRecordKey.sampled) + " drawn at random (seed " +
+                            std::to_string(kColourRecordSeed) + ")\n"),
               std::string::npos)
         << text.out;
     for (const Metric& metric : kMetrics) {
