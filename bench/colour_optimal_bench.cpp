@@ -201,7 +201,8 @@ void PrintRecord(const std::vector<SolverPosition>& positions, const Recorded& k
         "// sampled position's optimal distance (negative where the search gave up at\n"
         "// the node limit, having ruled out every shorter solution), so a test can\n"
         "// solve a few again. The hardest position is the scramble from the start.\n"
-        "#pragma once\n\n#include \"solver/colour_record_metric.h\"\n\n",
+        "#pragma once\n\n#include \"solver/colour_record_metric.h\"\n\n"
+        "// The data stays as the bench prints it.\n// clang-format off\n",
         positions.size(), threads);
     const std::time_t now = std::time(nullptr);
     char date[16];
@@ -214,6 +215,7 @@ void PrintRecord(const std::vector<SolverPosition>& positions, const Recorded& k
     PrintMetric("Key", key, kOptimalNodeLimitKeys);
     std::printf("\n");
     PrintMetric("Twist", twist, kRecordTwistNodeLimit);
+    std::printf("// clang-format on\n");
 }
 
 } // namespace
