@@ -10,6 +10,7 @@
 #include "solver/all_command.h"
 #include "solver/colour_command.h"
 #include "solver/colour_position.h"
+#include "solver/colour_stats.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
@@ -62,7 +63,8 @@ const char* const kSolveHelp =
     "                       for vantrel-b by the optimal search\n"
     "  --limit N            list at most N (1 to 1000000, 100 by default)\n"
     "  --json               print one JSON object\n"
-    "  --stats              search every position and print the puzzle's figures\n"
+    "  --stats              print the puzzle's figures: searched for the shapes and\n"
+    "                       vantrel, recorded from a random sample for vantrel-b\n"
     "  --help               print this help\n"
     "  --version            print the version\n"
     "\n"
@@ -452,7 +454,7 @@ void PrintStats(bool json, std::string& out) {
                ", \"histogram_key\": " + JsonList(key.histogram) +
                ", \"histogram_twist\": " + JsonList(twist.histogram) + ", \"farthest_key\": [" +
                keysAndNotation(farKey) + "], \"farthest_twist\": [" + keysAndNotation(farTwist) +
-               "]}}\n";
+               "]}, " + ColourStatsJson() + "}\n";
         return;
     }
     auto table = [&](const char* title, const std::vector<uint64_t>& counts) {
@@ -479,6 +481,7 @@ void PrintStats(bool json, std::string& out) {
     table("shapes, twist metric", shapeTwist.histogram);
     table("vantrel, key metric", key.histogram);
     table("vantrel, twist metric", twist.histogram);
+    out += ColourStatsText();
 }
 
 void WriteAllSolutions(const Options& options, const SolverPosition& position, std::string& out) {

@@ -26,6 +26,7 @@ target_link_libraries(korvex_solver_blocks PUBLIC korvex_solver)
 
 add_library(korvex_solve_command STATIC ${CMAKE_CURRENT_LIST_DIR}/solve_command.cpp
             ${CMAKE_CURRENT_LIST_DIR}/colour_command.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/colour_stats.cpp
             ${CMAKE_CURRENT_LIST_DIR}/all_command.cpp)
 target_link_libraries(korvex_solve_command PUBLIC korvex_solver)
 # --version prints the release that CMakeLists.txt generates into app/version.h.

@@ -7,9 +7,11 @@
 // wrong entry breaks. A planted
 // wrong entry shows that both checks see one. Then the search that prunes on all three
 // tables must give the same answers as the one on the one-colour table alone, and the
-// listing of every optimal solution on them the same first one.
+// listing of every optimal solution on them the same first one, and the recorded sample's
+// nearest positions as far as solver/colour_record.h says.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -18,7 +20,9 @@
 #include "automation/random_numbers.h"
 #include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
+#include "solver/colour_record.h"
 #include "solver/order_table.h"
+#include "solver/scramble.h"
 #include "solver/solver.h"
 #include "tests/solver/solver_checks.h"
 
@@ -263,6 +267,32 @@ void ExpectSameAnswers(SolverMetric metric, int count, int keys) {
     }
 }
 
+// The recorded sample drawn again; the three nearest of it (the quickest to solve, the
+// earliest of equals) solved again on all three tables must be as far as recorded.
+void ExpectRecordedDistances(SolverMetric metric, const ColourRecordMetric& record) {
+    SeedRandomNumbers(kColourRecordSeed);
+    std::vector<SolverPosition> sample;
+    for (size_t i = 0; i < record.sampled; ++i) {
+        sample.push_back(DrawColourPosition());
+    }
+    std::vector<size_t> order;
+    for (size_t i = 0; i < record.sampled; ++i) {
+        if (record.distances[i] > 0) {
+            order.push_back(i);
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return record.distances[a] < record.distances[b]; });
+    ASSERT_GE(order.size(), 3u);
+    for (size_t n = 0; n < 3; ++n) {
+        const size_t i = order[n];
+        const OptimalColourAnswer answer =
+            SolveColoursOptimally(sample[i], metric, 0, nullptr, ColourPruning::AllTables);
+        ASSERT_TRUE(answer.found) << "position " << i;
+        EXPECT_EQ(answer.distance, record.distances[i]) << "position " << i;
+    }
+}
+
 } // namespace
 
 // The tables are the cached ones (the searches below use them); a planted entry is put back.
@@ -271,6 +301,7 @@ TEST(SolverLargeTables, KeyTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
         CheckTable(const_cast<OrderTable&>(GetOrderTable(SolverMetric::Key, kind)), 8, 300, 300);
     }
     ExpectSameAnswers(SolverMetric::Key, 40, 16);
+    ExpectRecordedDistances(SolverMetric::Key, kColourRecordKey);
 }
 
 TEST(SolverLargeTables, TwistTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
@@ -278,4 +309,5 @@ TEST(SolverLargeTables, TwistTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
         CheckTable(const_cast<OrderTable&>(GetOrderTable(SolverMetric::Twist, kind)), 3, 40, 2);
     }
     ExpectSameAnswers(SolverMetric::Twist, 10, 10);
+    ExpectRecordedDistances(SolverMetric::Twist, kColourRecordTwist);
 }

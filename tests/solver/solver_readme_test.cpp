@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "solver/colour_position.h"
+#include "solver/colour_record.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
@@ -65,6 +67,14 @@ uint64_t NumberOf(const std::string& cell) {
         }
     }
     return std::stoull(digits);
+}
+
+std::string Grouped(uint64_t number) {
+    std::string digits = std::to_string(number);
+    for (size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, ",");
+    }
+    return digits;
 }
 
 // The text between the `n`-th pair of backticks of `line` (0-based), or "".
@@ -215,4 +225,57 @@ TEST(SolverReadme, RecordedFarthestPositionsAreAsFarAsTheySay) {
         ++checked;
     }
     EXPECT_EQ(checked, 4);
+}
+
+// vantrel-b's figures are the recorded sample's: the summary table, the distribution by
+// distance (a row for every distance that any sampled position has; none missing or
+// added) and the hardest
+// positions found, each as the record has them.
+TEST(SolverReadme, ColourFiguresAreTheRecordedSample) {
+    const std::string readme = ReadReadme();
+    const struct {
+        const char* name;
+        const ColourRecordMetric& record;
+    } metrics[] = {{"keys", kColourRecordKey}, {"twists", kColourRecordTwist}};
+    const auto summary = TableRows(readme, "| vantrel-b | positions | sampled (seed ");
+    ASSERT_EQ(summary.size(), 2u);
+    for (size_t m = 0; m < 2; ++m) {
+        const ColourRecordMetric& r = metrics[m].record;
+        EXPECT_EQ(summary[m], (std::vector<std::string>{
+                                  metrics[m].name, Grouped(kColourPositionCount),
+                                  Grouped(r.sampled), Grouped(static_cast<uint64_t>(r.solved)),
+                                  r.mean, std::to_string(r.largest)}));
+    }
+    EXPECT_NE(readme.find("| vantrel-b | positions | sampled (seed " +
+                          std::to_string(kColourRecordSeed) + ") |"),
+              std::string::npos);
+
+    const auto rows =
+        TableRows(readme, "| distance | vantrel-b sample, keys | vantrel-b sample, twists |");
+    ASSERT_FALSE(rows.empty());
+    std::vector<int> seen[2] = {std::vector<int>(kColourRecordMostDistance, 0),
+                                std::vector<int>(kColourRecordMostDistance, 0)};
+    for (const auto& row : rows) {
+        ASSERT_EQ(row.size(), 3u);
+        const int d = static_cast<int>(NumberOf(row[0]));
+        ASSERT_LT(static_cast<size_t>(d), kColourRecordMostDistance);
+        for (size_t m = 0; m < 2; ++m) {
+            seen[m][static_cast<size_t>(d)] =
+                row[1 + m].empty() ? 0 : static_cast<int>(NumberOf(row[1 + m]));
+        }
+    }
+    for (size_t m = 0; m < 2; ++m) {
+        for (size_t d = 0; d < kColourRecordMostDistance; ++d) {
+            EXPECT_EQ(seen[m][d], metrics[m].record.histogram[d])
+                << metrics[m].name << ", distance " << d;
+        }
+    }
+
+    for (size_t m = 0; m < 2; ++m) {
+        const ColourRecordMetric& r = metrics[m].record;
+        const std::string line = "- `vantrel-b`, " + std::to_string(r.largest) + " " +
+                                 metrics[m].name + ", the hardest found: `" + r.hardestKeys +
+                                 "` = `" + r.hardestNotation + "`\n";
+        EXPECT_NE(readme.find(line), std::string::npos) << line;
+    }
 }
