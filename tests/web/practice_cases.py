@@ -23,9 +23,14 @@ which the test sets before each step, so times and penalties are exact.
 - practice_trainer: the shape trainer's set-ups have the shape asked for, read off the
   position text with a reader of this file's own: numbered cases (their numbers as the
   README documents them) and each parity asked for, and each recognised name, which the
-  program's dump (key o) names too; what is not a case is refused; a trained solve lands
-  in the case's statistics, not in the session, and they outlast a reload; the list is
-  labelled, and arrows and Tab choose and set up a case.
+  program's dump (key o) names too; what is not a case is refused; a trained solve is the
+  session's, marked with its case, counted in the case's statistics and not in the
+  session's, and outlasts a reload; the list is labelled, and arrows and Tab choose and set
+  up a case.
+- practice_drilled: trained solves as the session's: the trainer's records of before are
+  moved into a session of their own; two trained solves listed with their case, a penalty
+  changed in the list and a solve deleted change the case's statistics; the JSON and CSV
+  exports imported into a fresh profile give the same solves and statistics back.
 """
 
 import json
@@ -543,6 +548,50 @@ def train(page, which):
     return blocks
 
 
+def trained_solve(page, number, inspection_ms):
+    """Sets up the case, inspects for inspection_ms on the test's clock and takes the set-up
+    back key by key until the timer stops at the home shape, SOLVE_MS after the first key.
+    Returns the set-up's keys."""
+    train(page, number)
+    start = 2000000
+    page.js("window.testClock = arguments[0];", start)
+    start_inspection(page, "space on the pad")
+    wait_until("the inspection", lambda: timer(page)["state"] == "inspection")
+    setup = timer(page)["scramble"]
+    back = [INVERSE[k] for k in reversed(setup)]
+    page.js("window.testClock = arguments[0]; window.korvex.press(arguments[1]);"
+            " window.testClock = arguments[0] + arguments[2];", start + inspection_ms, back[0],
+            SOLVE_MS)
+    wait_rest(page)
+    for key in back[1:]:
+        if timer(page)["state"] == "done":
+            break
+        page.hook_press(key)
+        wait_rest(page)
+    if timer(page)["state"] != "done":
+        fail("the trained solve did not stop at the home shape: %r" % timer(page))
+    shape = layer_cycles(read_position(page.js("return window.korvex.position()")))
+    if shape != ("12121212", "12121212"):
+        fail("the trained solve stopped at %r" % (shape,))
+    return setup
+
+
+def case_row(page, number):
+    return page.js("const r = document.querySelector("
+                   "'#practice-trainer-stats tr[data-case=\"' + arguments[0] + '\"]');"
+                   " return r && Array.from(r.cells).map(c => c.textContent)", number)
+
+
+def check_case_stats(page, number, expected, shown, when):
+    """trainerStats(number) and the count, best and mean of its row in the panel."""
+    stats = page.js("return window.korvex.trainerStats(arguments[0])", number)
+    if stats != expected:
+        fail("%s: case %d's statistics are %r, expected %r" % (when, number, stats, expected))
+    row = case_row(page, number)
+    if not row or row[1:4] != shown:
+        fail("%s: case %d's row shows %r, expected %r" % (when, number, row, shown))
+
+
 def case_practice_trainer(ctx, program):
     page = PageSession(ctx.browser, ctx.address, program)
     page.hook_press("s")
@@ -593,36 +642,19 @@ def case_practice_trainer(ctx, program):
     wait_rest(page)
     page.hook_press("i")
     wait_rest(page)
-    # A trained solve: case 5, timed to the home shape, in the case's statistics only.
+    # A trained solve: case 5, timed to the home shape, the session's solve marked with its
+    # case, in the case's statistics and not in the session's.
+    averages_before = page.js("return window.korvex.averages()")
     session_before = page.js("return window.korvex.solves().length")
-    train(page, 5)
-    start = 2000000
-    page.js("window.testClock = arguments[0];", start)
-    start_inspection(page, "space on the pad")
-    wait_until("the inspection", lambda: timer(page)["state"] == "inspection")
-    back = [INVERSE[k] for k in reversed(timer(page)["scramble"])]
-    page.js("window.testClock = arguments[0]; window.korvex.press(arguments[1]);"
-            " window.testClock = arguments[0] + arguments[2];", start + 5000, back[0], SOLVE_MS)
-    wait_rest(page)
-    for key in back[1:]:
-        if timer(page)["state"] == "done":
-            break
-        page.hook_press(key)
-        wait_rest(page)
-    if timer(page)["state"] != "done":
-        fail("the trained solve did not stop at the home shape: %r" % timer(page))
-    shape = layer_cycles(read_position(page.js("return window.korvex.position()")))
-    if shape != ("12121212", "12121212"):
-        fail("the trained solve stopped at %r" % (shape,))
-    stats = page.js("return window.korvex.trainerStats(5)")
-    if stats != {"count": 1, "best": SOLVE_MS, "mean": SOLVE_MS, "ao5": None, "ao12": None}:
-        fail("case 5's statistics are %r" % stats)
-    if page.js("return window.korvex.solves().length") != session_before:
-        fail("the trained solve went into the session")
-    row = page.js("const r = document.querySelector('#practice-trainer-stats tr[data-case=\"5\"]');"
-                  " return r && Array.from(r.cells).map(c => c.textContent)")
-    if not row or row[1:4] != ["1", "23.46", "23.46"]:
-        fail("case 5's row shows %r" % row)
+    trained_solve(page, 5, 5000)
+    check_case_stats(page, 5, {"count": 1, "best": SOLVE_MS, "mean": SOLVE_MS, "ao5": None,
+                               "ao12": None}, ["1", "23.46", "23.46"], "the trained solve")
+    solves = page.js("return window.korvex.solves()")
+    if len(solves) != session_before + 1 or solves[-1]["case"] != 5:
+        fail("the trained solve is not the session's: %r" % solves[-1:])
+    if page.js("return window.korvex.averages()") != averages_before:
+        fail("the trained solve changed the session's averages: %r" % page.js(
+            "return window.korvex.averages()"))
     # Not a case: refused with the reason, and nothing is played.
     for wrong in (0, 171, "Circle", 2.5):
         page.js("window.testTrained = null; window.korvex.train(arguments[0]).then("
@@ -632,7 +664,7 @@ def case_practice_trainer(ctx, program):
             "return window.testTrained"), timeout=30)
         if not said.startswith("failed: No trainer case"):
             fail("train(%r): %s" % (wrong, said))
-    # The case's statistics outlast a reload.
+    # The case's statistics outlast a reload: the solve is kept with the session's.
     page = PageSession(ctx.browser, ctx.address, program)
     open_practice(page)
     wait_until("the trainer after a reload", lambda: page.js(
@@ -663,6 +695,124 @@ def case_practice_trainer(ctx, program):
     return "; ".join(details) + "; a trained solve of case 5 in its statistics; keyboard: case 6"
 
 
+def drilled(page):
+    """The session's solves as the test compares them: each case's, in the order solved."""
+    return [{k: s[k] for k in ("program", "ms", "penalty", "moves", "scramble", "case")}
+            for s in page.js("return window.korvex.solves()")]
+
+
+def choose_session(page, name):
+    page.js("const s = document.getElementById('practice-session');"
+            " s.value = Array.from(s.options).find(o => o.textContent === arguments[0]).value;"
+            " s.dispatchEvent(new Event('change'));", name)
+
+
+def case_practice_drilled(ctx, program):
+    page = PageSession(ctx.browser, ctx.address, program)
+    page.hook_press("s")
+    wait_rest(page)
+    page.hook_press("m")  # set-ups and the taking back at the top speed
+    page.js("window.testHomeText = window.korvex.position();")
+    # What the trainer kept in localStorage before its solves were the sessions': one of
+    # each program, moved whole into a session of its own beside the chosen one.
+    old = [{"case": 7, "program": program, "ms": 4321, "penalty": "+2",
+            "date": "2026-12-20T10:00:00.000Z", "moves": "1234", "setup": "5432"},
+           {"case": 170, "program": "vantrel" if program == "vantrel-b" else "vantrel-b",
+            "ms": 999, "penalty": "", "date": "2026-12-20T10:01:00.000Z", "moves": "3",
+            "setup": "3"}]
+    page.js("localStorage.setItem('korvex-trainer-solves', arguments[0])", json.dumps(old))
+    open_practice(page)
+    kept = "Drilled cases, kept before"
+    wait_until("the records of before in a session", lambda: kept in session_names(page))
+    if page.js("return localStorage.getItem('korvex-trainer-solves')") is not None:
+        fail("the records of before are still in localStorage")
+    chosen = page.js("const s = document.getElementById('practice-session');"
+                     " return s.options[s.selectedIndex].textContent")
+    if chosen == kept:
+        fail("moving the records of before chose their session")
+    choose_session(page, kept)
+    if drilled(page) != [{"program": program, "ms": 4321, "penalty": "+2", "moves": "1234",
+                          "scramble": "5432", "case": 7}]:
+        fail("the records of before became %r" % drilled(page))
+    check_case_stats(page, 7, {"count": 1, "best": 6321, "mean": 6321, "ao5": None,
+                               "ao12": None}, ["1", "6.32", "6.32"], "the records of before")
+
+    # Two trained solves of case 5 in a session of their own: the second inspected for 16 s,
+    # so +2. Listed with their case; the session's averages know nothing of them.
+    page.js("document.getElementById('practice-name').value = 'drills';"
+            " document.getElementById('practice-new-session').click()")
+    wait_until("the session drills", lambda: "drills" in session_names(page))
+    setups = [trained_solve(page, 5, 5000), trained_solve(page, 5, 16000)]
+    expected = [{"program": program, "ms": SOLVE_MS, "penalty": penalty, "scramble": setup,
+                 "case": 5} for setup, penalty in zip(setups, ("", "+2"))]
+    got = [{k: s[k] for k in expected[0]} for s in drilled(page)]
+    if got != expected:
+        fail("the trained solves are %r, expected %r" % (got, expected))
+    if any(v is not None for v in page.js("return window.korvex.averages()").values()):
+        fail("trained solves counted in the session's averages: %r" % page.js(
+            "return window.korvex.averages()"))
+    rows = page.js("return Array.from(document.querySelectorAll('#practice-list tr[data-id]'))"
+                   ".map(r => r.cells[3].textContent)")
+    sequences = page.js("return Array.from(document.querySelectorAll('#practice-list"
+                        " tr.sequences')).map(r => r.textContent)")
+    if rows != ["5", "5"] or not all("set-up of case 5: " in t for t in sequences):
+        fail("the list shows the cases %r and %r" % (rows, sequences))
+    check_case_stats(page, 5, {"count": 2, "best": SOLVE_MS, "mean": SOLVE_MS + 1000,
+                               "ao5": None, "ao12": None}, ["2", "23.46", "24.46"],
+                     "two trained solves")
+
+    # A penalty changed in the list: the first becomes a DNF.
+    page.js("const s = document.querySelector('select[aria-label=\"penalty of solve 1\"]');"
+            " s.value = 'DNF'; s.dispatchEvent(new Event('change'));")
+    wait_until("the DNF in the case's statistics", lambda: page.js(
+        "return window.korvex.trainerStats(5).best") == SOLVE_MS + 2000)
+    check_case_stats(page, 5, {"count": 2, "best": SOLVE_MS + 2000, "mean": SOLVE_MS + 2000,
+                               "ao5": None, "ao12": None}, ["2", "25.46", "25.46"],
+                     "a DNF set in the list")
+    expected[0]["penalty"] = "DNF"
+
+    # Exported and imported into a fresh profile, in JSON and in CSV: the same solves and
+    # the same statistics of the case.
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    try:
+        page.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {
+            "behavior": "allow", "downloadPath": folder})
+        exports = []
+        for kind in ("json", "csv"):
+            path = os.path.join(folder, "drills.%s" % kind)
+            page.js("document.getElementById('practice-export-' + arguments[0]).click()", kind)
+            wait_until("the %s export" % kind, lambda: os.path.exists(path)
+                       and not os.path.exists(path + ".crdownload"))
+            exports.append(path)
+        with Browser() as fresh:
+            again = PageSession(fresh, ctx.address, program)
+            open_practice(again)
+            for path in exports:
+                note = import_file(again, path)
+                if "2 solves imported" not in note:
+                    fail("the import of %s says %r" % (os.path.basename(path), note))
+                got = [{k: s[k] for k in expected[0]} for s in drilled(again)]
+                if got != expected:
+                    fail("%s imported gives %r" % (os.path.basename(path), got))
+                check_case_stats(again, 5, {"count": 2, "best": SOLVE_MS + 2000,
+                                            "mean": SOLVE_MS + 2000, "ao5": None, "ao12": None},
+                                 ["2", "25.46", "25.46"], os.path.basename(path) + " imported")
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+    # Deleted from the list: the case keeps the DNF alone, over a reload too.
+    page.js("document.querySelector('button[aria-label=\"delete solve 2\"]').click()")
+    wait_until("the delete", lambda: len(drilled(page)) == 1)
+    page = PageSession(ctx.browser, ctx.address, program)
+    open_practice(page)
+    wait_until("the trainer after a reload", lambda: case_row(page, 5))
+    check_case_stats(page, 5, {"count": 1, "best": "DNF", "mean": "DNF", "ao5": None,
+                               "ao12": None}, ["1", "DNF", "DNF"], "after a delete and a reload")
+    return "records of before moved; two trained solves of case 5 listed, a DNF set, " \
+        "exported and imported in JSON and CSV, one deleted"
+
+
 CASES = {"practice_solve": case_practice_solve, "practice_session": case_practice_session,
          "practice_access": case_practice_access, "practice_no_storage": case_practice_no_storage,
-         "practice_offline": case_practice_offline, "practice_trainer": case_practice_trainer}
+         "practice_offline": case_practice_offline, "practice_trainer": case_practice_trainer,
+         "practice_drilled": case_practice_drilled}

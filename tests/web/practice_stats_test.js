@@ -83,23 +83,40 @@ test('times are shown to the hundredth', function () {
 });
 
 const PROGRAMS = ['vantrel', 'vantrel-b'];
+const CASES = 170;
+// A scramble's solves and, the last, a drilled case's (its set-up as the scramble).
 const SESSION = [
   { date: '2026-12-26T02:00:00.000Z', program: 'vantrel', ms: 23456, penalty: '',
-    moves: '2334415', scramble: '4533' },
+    moves: '2334415', scramble: '4533', case: null },
   { date: '2026-12-26T02:05:00.000Z', program: 'vantrel-b', ms: 7, penalty: '+2',
-    moves: '1', scramble: '' },
+    moves: '1', scramble: '', case: null },
   { date: '2026-12-26T02:09:00.000Z', program: 'vantrel', ms: 61000, penalty: 'DNF',
-    moves: '3', scramble: '1113' },
+    moves: '3', scramble: '1113', case: 170 },
 ];
 const NOTATION = function (keys) { return keys ? '(' + keys + ',0)/' : ''; }; // commas, to quote
 
 test('export then import gives the same solves, in JSON and in CSV', function () {
   for (const text of [stats.toJSON('evening', SESSION), stats.toCSV(SESSION, NOTATION)]) {
-    const read = stats.readFile(text, PROGRAMS);
+    const read = stats.readFile(text, PROGRAMS, CASES);
     assert.deepStrictEqual(read, { solves: SESSION });
   }
   const csv = stats.toCSV(SESSION, NOTATION);
   assert.match(csv.split('\r\n')[1], /,"\(2334415,0\)\/",/);
+  assert.match(csv.split('\r\n')[1], /,4533,,23\.46,/); // a scramble's solve: no case
+  assert.match(csv.split('\r\n')[3], /,1113,170,DNF /);
+});
+
+test('a file from before drilled solves had a case reads as scrambles\' solves', function () {
+  const json = stats.toJSON('s', SESSION).replace(/,\n *"case": (null|170)/g, '');
+  assert.doesNotMatch(json, /case/);
+  const csv = stats.toCSV(SESSION, NOTATION).split('\r\n').map(function (line) {
+    return line.replace(/^(([^,]*,){6})[^,]*,/, '$1'); // the case column taken out
+  }).join('\r\n');
+  assert.match(csv, /^date,program,ms,penalty,moves,scramble,result,/);
+  const scrambles = SESSION.map(function (s) { return Object.assign({}, s, { case: null }); });
+  for (const text of [json, csv]) {
+    assert.deepStrictEqual(stats.readFile(text, PROGRAMS, CASES), { solves: scrambles });
+  }
 });
 
 test('a bad file is refused with a message that names what is wrong', function () {
@@ -122,9 +139,15 @@ test('a bad file is refused with a message that names what is wrong', function (
     [csv.replace('vantrel-b', 'nope'), /line 3: there is no program "nope"/],
     [csv + '"open,', /quoted field is not closed/],
     ['date,program,ms\r\n', /no column penalty, moves, scramble/],
+    [json.replace('"case": 170', '"case": 171'), /solve 3: the case is not a trainer case 1 to 170: 171/],
+    [json.replace('"case": 170', '"case": 0'), /solve 3: the case .* 0/],
+    [json.replace('"case": 170', '"case": true'), /solve 3: the case .*true/],
+    [json.replace('"case": 170', '"case": 2.5'), /solve 3: the case .*2\.5/],
+    [csv.replace(',1113,170,', ',1113,x,'), /line 4: the case .*"x"/],
+    [csv.replace(',1113,170,', ',1113,-3,'), /line 4: the case .*"-3"/],
   ];
   for (const [text, message] of cases) {
-    const read = stats.readFile(text, PROGRAMS);
+    const read = stats.readFile(text, PROGRAMS, CASES);
     assert.strictEqual(read.solves, undefined, String(message));
     assert.match(read.error, message);
   }

@@ -7,8 +7,9 @@
 // (key i, a new run), frame() after each frame step, and key(event), true when the panel
 // takes a key (the space bar while it is open). It adds timer(), solves() and averages()
 // to the hook (README, "Practice"). The shape trainer (practice_trainer.js) plays its
-// set-ups through the same attempt, which then stops at the home shape and hands the solve
-// to the trainer's records instead of the session.
+// set-ups through the same attempt, which then stops at the home shape; the solve is the
+// session's like any other, marked with its case, listed, edited, exported and imported
+// with the rest, and counted in its case's statistics rather than the session's.
 //
 // The rules of a timed solve, as the panel states them to the player:
 //  - Scramble resets the puzzle and plays a random-state scramble, drawn by the solver's
@@ -35,6 +36,9 @@ window.KorvexPractice = (function () {
   const DB = 'korvex-practice';
   const CURRENT = 'korvex-practice-session';
   const PROGRAMS = (window.korvexPrograms || []).map(function (p) { return p.name; });
+  // Where the trainer kept its solves before they joined the sessions: moved into a session
+  // of their own once, then taken away.
+  const OLD_DRILLS = 'korvex-trainer-solves';
   const STYLE = [
     '#practice .pad{display:block;width:100%;min-height:7em;font-size:1.3em;margin:.4em 0}',
     '#practice .big{font:600 2em/1.2 ui-monospace,monospace;display:block}',
@@ -155,11 +159,12 @@ window.KorvexPractice = (function () {
     // The attempt: phase idle, scrambling, ready, inspection, running or done.
     let phase = 'idle';
     let scramble = '';
-    let drill = null; // the shape trainer's case of this attempt: {number, record(solve)}
+    let drill = null; // the shape trainer's case of this attempt: {number}
     let inspectionAt = 0, startedAt = 0, penalty = '', moves = '', lastMs = 0;
     let calls = 0; // calls made in this inspection
     let ticking = false;
     let resetting = false;
+    let trainer = null; // the shape trainer's {caseCount(), refresh()}, once attached
 
     // --- the panel's controls ---------------------------------------------------------
     container.append(element('style', {}, STYLE));
@@ -219,12 +224,13 @@ window.KorvexPractice = (function () {
       r.append.apply(r, arguments);
       return r;
     };
-    const scrambleLine = element('p', { class: 'keys' }, 'Scramble: ');
-    scrambleLine.append(scrambleText);
+    const scrambleName = element('span', {}, 'Scramble: ');
+    const scrambleLine = element('p', { class: 'keys' });
+    scrambleLine.append(scrambleName, scrambleText);
     panel.append(row(scrambleButton, cancelButton), scrambleLine, pad, call, result,
                  row(soundBox, soundLabel), rules, storeNote,
                  row(sessionLabel, sessionSelect), row(nameLabel, nameInput, newSession, rename),
-                 element('h3', {}, 'Statistics of ' + programName + ' in this session'),
+                 element('h3', {}, 'Statistics of ' + programName + '\'s scrambles in this session'),
                  statsTable, plot, list, row(exportCSV, exportJSON), row(importLabel, importInput),
                  fileNote);
     container.append(panel);
@@ -336,7 +342,7 @@ window.KorvexPractice = (function () {
       return name;
     }
 
-    function addSession(name, solves) {
+    function addSession(name, solves, chosen) {
       const session = { id: newId(), name: uniqueName(name), created: new Date().toISOString() };
       // seq keeps a file's order among solves of one date.
       const records = (solves || []).map(function (s, i) {
@@ -345,9 +351,27 @@ window.KorvexPractice = (function () {
       return save({ sessions: [session], solves: records }).then(function () {
         sessions.push(session);
         allSolves = allSolves.concat(records);
-        choose(session.id);
+        if (chosen === false) showSessions();
+        else choose(session.id);
         return session;
       });
+    }
+
+    // The trainer's solves as it kept them before they were the sessions': into a session
+    // of their own, beside the chosen one, so that none is lost. The records are taken
+    // away first, so that a second tab opening at the same time does not move them twice.
+    function moveOldDrills() {
+      let old = null;
+      try {
+        old = JSON.parse(localStorage.getItem(OLD_DRILLS) || 'null');
+        localStorage.removeItem(OLD_DRILLS);
+      } catch (e) { return; }
+      if (!Array.isArray(old) || !old.length) return;
+      const solves = old.map(function (r) {
+        return { date: r.date, program: r.program, ms: r.ms, penalty: r.penalty || '',
+                 moves: r.moves || '', scramble: r.setup || '', case: r.case };
+      });
+      return addSession('Drilled cases, kept before', solves, false);
     }
 
     function choose(id) {
@@ -371,17 +395,24 @@ window.KorvexPractice = (function () {
       return reload();
     }).then(function () {
       if (sessions.length === 0) return addSession('Session 1');
-    }).catch(function (error) {
+    }).then(moveOldDrills).catch(function (error) {
       sayStore('The practice panel could not start: ' + error.message);
       throw error;
     });
     hook.practiceReady = ready;
 
     // --- the session on screen -------------------------------------------------------------
+    // Every solve of this program in the chosen session, drilled ones included: the list.
     function currentSolves() {
       return allSolves.filter(function (s) {
         return s.session === sessionId && s.program === programName;
       });
+    }
+
+    // A drilled case's solve is timed to the home shape alone, from a set-up of that case:
+    // counted with random-state scrambles' it would flatter every average.
+    function scrambleSolves() {
+      return currentSolves().filter(function (s) { return !Number.isInteger(s.case); });
     }
 
     function sessionName() {
@@ -400,7 +431,8 @@ window.KorvexPractice = (function () {
 
     function showSolves() {
       const solves = currentSolves();
-      const a = Stats.averages(solves);
+      const a = Stats.averages(scrambleSolves());
+      if (trainer) trainer.refresh();
       statsTable.textContent = '';
       const names = [['best', 'best single'], ['mean', 'mean'], ['ao5', 'ao5'], ['ao12', 'ao12'],
                      ['ao100', 'ao100'], ['bestAo5', 'best ao5'], ['bestAo12', 'best ao12']];
@@ -410,7 +442,7 @@ window.KorvexPractice = (function () {
         body.append(element('td', { 'data-field': field }, Stats.formatMs(a[field])));
       }
       statsTable.append(head, body);
-      drawPlot(solves);
+      drawPlot(scrambleSolves());
       list.textContent = '';
       if (solves.length === 0) {
         list.append(element('p', { class: 'hint' },
@@ -419,7 +451,7 @@ window.KorvexPractice = (function () {
       }
       const table = element('table');
       const header = element('tr');
-      for (const name of ['#', 'time', 'penalty', 'date', '']) {
+      for (const name of ['#', 'time', 'penalty', 'case', 'date', '']) {
         header.append(element('th', { scope: 'col' }, name));
       }
       table.append(header);
@@ -447,18 +479,21 @@ window.KorvexPractice = (function () {
           });
         });
         const movesText = notationOf(solve.moves);
+        const drilled = Number.isInteger(solve.case);
         const cells = [element('td', {}, String(number)),
                        element('td', {}, Stats.formatResult(solve)),
-                       element('td'), element('td', {}, new Date(solve.date).toLocaleString([],
+                       element('td'), element('td', {}, drilled ? String(solve.case) : '–'),
+                       element('td', {}, new Date(solve.date).toLocaleString([],
                            { dateStyle: 'short', timeStyle: 'short' })), element('td')];
         cells[2].append(select);
-        cells[4].append(remove);
+        cells[5].append(remove);
         tr.append.apply(tr, cells);
         // The sequences under it, across the row: they are long.
         const sequences = element('tr', { class: 'sequences' });
-        sequences.append(element('td', { colspan: '5', class: 'keys' }, 'moves, ' +
+        sequences.append(element('td', { colspan: '6', class: 'keys' }, 'moves, ' +
             solve.moves.length + ' keys, ' + Stats.twistCount(movesText) + ' twists: ' +
-            movesText + ' · scramble: ' + notationOf(solve.scramble)));
+            movesText + (drilled ? ' · set-up of case ' + solve.case + ': ' : ' · scramble: ') +
+            notationOf(solve.scramble)));
         table.append(tr, sequences);
       });
       list.append(table);
@@ -539,7 +574,7 @@ window.KorvexPractice = (function () {
       const file = importInput.files[0];
       if (!file) return;
       file.text().then(function (text) {
-        const read = Stats.readFile(text, PROGRAMS);
+        const read = Stats.readFile(text, PROGRAMS, trainer ? trainer.caseCount() : 0);
         importInput.value = '';
         if (read.error) {
           fileNote.textContent = file.name + ' was not imported: ' + read.error +
@@ -571,6 +606,7 @@ window.KorvexPractice = (function () {
       if (['inspection', 'running', 'ready', 'scrambling'].indexOf(phase) >= 0) {
         result.textContent = why;
         scramble = '';
+        scrambleName.textContent = 'Scramble: ';
         scrambleText.textContent = '';
         setPhase('idle');
       }
@@ -597,7 +633,8 @@ window.KorvexPractice = (function () {
         note = 'Solving' + (penalty ? ' (' + penalty + ')' : '') + ': the time stops at home.';
       } else if (phase === 'done') {
         big = Stats.formatResult({ ms: lastMs, penalty: penalty });
-        note = 'Scramble again for the next solve.';
+        note = drill ? 'Set up the case again, or Scramble, for the next solve.' :
+            'Scramble again for the next solve.';
       }
       if (padBig.textContent !== big) padBig.textContent = big;
       if (padNote.textContent !== note) padNote.textContent = note;
@@ -674,6 +711,9 @@ window.KorvexPractice = (function () {
       }).then(function (keys) {
         if (phase !== 'scrambling') throw abandonedScramble();
         scramble = keys;
+        scrambleName.textContent = drill ? 'Set-up of case ' + drill.number + ': ' : 'Scramble: ';
+        scrambleText.setAttribute('aria-label', drill ? 'the set-up of case ' + drill.number :
+                                  'the scramble');
         scrambleText.textContent = notationOf(keys);
         resetting = true; // the scramble's own reset abandons nothing
         // A random-state scramble is played out of sight, shown with the scrambled position.
@@ -728,7 +768,7 @@ window.KorvexPractice = (function () {
       lastMs = Math.round(clock.now() - startedAt);
       const solve = { id: newId(), session: sessionId, date: new Date().toISOString(),
                       program: programName, ms: lastMs, penalty: penalty, moves: moves,
-                      scramble: scramble };
+                      scramble: scramble, case: drill ? drill.number : null };
       const text = notationOf(moves);
       const twists = Stats.twistCount(text);
       const seconds = lastMs / 1000;
@@ -739,10 +779,6 @@ window.KorvexPractice = (function () {
       lastSolveId = solve.id;
       sayFacts(solve.id, moves.length);
       setPhase('done');
-      if (drill) { // the trainer keeps its own statistics, apart from the session's
-        drill.record(solve);
-        return;
-      }
       allSolves.push(solve);
       showSolves();
       save({ solves: [solve] });
@@ -804,14 +840,15 @@ window.KorvexPractice = (function () {
       return currentSolves().map(function (s) { return Object.assign({}, s); });
     };
     hook.averages = function () {
-      const a = Stats.averages(currentSolves());
+      const a = Stats.averages(scrambleSolves());
       return { best: a.best, mean: a.mean, ao5: a.ao5, ao12: a.ao12, ao100: a.ao100,
                bestAo5: a.bestAo5, bestAo12: a.bestAo12 };
     };
     hook.practiceStore = function () { return store ? store.kind : null; };
     if (window.KorvexTrainer) {
-      window.KorvexTrainer.attach(panel, { hook: hook, programName: programName, element: element,
-        loaded: loaded, module: function () { return module; }, startSetup: startScramble });
+      trainer = window.KorvexTrainer.attach(panel, { hook: hook, programName: programName,
+        element: element, loaded: loaded, module: function () { return module; },
+        startSetup: startScramble, solves: currentSolves });
     }
     setPhase('idle');
     return { moved: moved, reset: reset, key: key, frame: frame };

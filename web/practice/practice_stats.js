@@ -99,7 +99,11 @@
 
   // --- files: export, and the import that refuses a bad file whole ------------------------
 
-  const FIELDS = ['date', 'program', 'ms', 'penalty', 'moves', 'scramble'];
+  // case: the shape trainer's case a solve drilled (its set-up in scramble), or null for a
+  // random-state scramble's. Files written before the trainer's solves joined the sessions
+  // have no case: their solves are scrambles'.
+  const FIELDS = ['date', 'program', 'ms', 'penalty', 'moves', 'scramble', 'case'];
+  const NEEDED = FIELDS.filter(function (f) { return f !== 'case'; });
   const FORMAT = 'korvex practice session';
 
   function toJSON(name, solves) {
@@ -107,14 +111,18 @@
       format: FORMAT, version: 1, session: name,
       solves: solves.map(function (s) {
         const out = {};
-        for (const field of FIELDS) out[field] = s[field];
+        for (const field of FIELDS) out[field] = field === 'case' ? caseOf(s) : s[field];
         return out;
       }),
     }, null, 1) + '\n';
   }
 
+  function caseOf(solve) {
+    return Number.isInteger(solve.case) ? solve.case : null;
+  }
+
   function csvField(value) {
-    const text = String(value);
+    const text = value === null ? '' : String(value);
     return /[",\r\n]/.test(text) ? '"' + text.replace(/"/g, '""') + '"' : text;
   }
 
@@ -124,7 +132,7 @@
     const header = FIELDS.concat(['result', 'moves_notation', 'scramble_notation']);
     const lines = [header.join(',')];
     for (const s of solves) {
-      const row = FIELDS.map(function (f) { return s[f]; })
+      const row = FIELDS.map(function (f) { return f === 'case' ? caseOf(s) : s[f]; })
           .concat([formatResult(s), notationOf(s.moves), notationOf(s.scramble)]);
       lines.push(row.map(csvField).join(','));
     }
@@ -159,7 +167,8 @@
   }
 
   // One solve read from a file, checked field by field; {error} names the field and value.
-  function checkSolve(raw, where, programs) {
+  // cases is the trainer's number of cases: a drilled solve's case is 1 to cases.
+  function checkSolve(raw, where, programs, cases) {
     const bad = function (what, value) {
       const shown = JSON.stringify(value === undefined ? null : value);
       return { error: where + ': ' + what + ' ' + shown };
@@ -184,14 +193,20 @@
     if (typeof raw.date !== 'string' || isNaN(Date.parse(raw.date))) {
       return bad('no date:', raw.date);
     }
+    const drilled = raw.case === undefined || raw.case === null || raw.case === '' ? null :
+        typeof raw.case === 'string' && /^\d+$/.test(raw.case) ? Number(raw.case) : raw.case;
+    if (drilled !== null && !(Number.isInteger(drilled) && drilled >= 1 && drilled <= cases)) {
+      return bad('the case is not a trainer case 1 to ' + cases + ':', raw.case);
+    }
     return { solve: { date: new Date(raw.date).toISOString(), program: raw.program, ms: ms,
-                      penalty: raw.penalty, moves: raw.moves, scramble: raw.scramble } };
+                      penalty: raw.penalty, moves: raw.moves, scramble: raw.scramble,
+                      case: drilled } };
   }
 
-  function checkAll(raws, where, programs) {
+  function checkAll(raws, where, programs, cases) {
     const solves = [];
     for (let i = 0; i < raws.length; i++) {
-      const checked = checkSolve(raws[i], where(i), programs);
+      const checked = checkSolve(raws[i], where(i), programs, cases);
       if (checked.error) return checked;
       solves.push(checked.solve);
     }
@@ -199,7 +214,7 @@
   }
 
   // A file exported by toJSON or toCSV: {solves} with every solve checked, or {error}.
-  function readFile(text, programs) {
+  function readFile(text, programs, cases) {
     if (/^\s*[{[]/.test(text)) {
       let data;
       try { data = JSON.parse(text); } catch (e) { return { error: 'not JSON: ' + e.message }; }
@@ -207,19 +222,19 @@
         return { error: 'not a Korvex practice session (no "format": "' + FORMAT +
                         '" with "solves")' };
       }
-      return checkAll(data.solves, function (i) { return 'solve ' + (i + 1); }, programs);
+      return checkAll(data.solves, function (i) { return 'solve ' + (i + 1); }, programs, cases);
     }
     const parsed = parseCSV(text);
     if (parsed.error) return parsed;
     const header = parsed.rows.length ? parsed.rows[0] : [];
-    const missing = FIELDS.filter(function (f) { return header.indexOf(f) < 0; });
+    const missing = NEEDED.filter(function (f) { return header.indexOf(f) < 0; });
     if (missing.length) return { error: 'the first line names no column ' + missing.join(', ') };
     const raws = parsed.rows.slice(1).map(function (row) {
       const raw = {};
       header.forEach(function (name, i) { raw[name] = row[i]; });
       return raw;
     });
-    return checkAll(raws, function (i) { return 'line ' + (i + 2); }, programs);
+    return checkAll(raws, function (i) { return 'line ' + (i + 2); }, programs, cases);
   }
 
   const api = { PENALTIES: PENALTIES, result: result, averages: averages, formatMs: formatMs,

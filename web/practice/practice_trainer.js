@@ -2,17 +2,18 @@
 //
 // KorvexTrainer.attach(panel, parts) adds the trainer to the practice panel; parts are what
 // the panel lends it: the hook, the program's name, its element(), the C++ module (loaded,
-// module()) and startSetup({keys, drill}), which plays a set-up as the panel plays a
+// module()), startSetup({keys, drill}), which plays a set-up as the panel plays a
 // scramble and then times the attempt with the panel's own inspection and timer, until the
-// shape is home. The cases, their numbers, distances and set-ups come from the module
-// (solver/shape_cases.h). A trained solve goes to the trainer's own records (per program,
-// per case, in localStorage, or in memory where the browser keeps none), not to the
-// session. It adds train(c) and trainerStats(number) to the hook (README, "Practice").
+// shape is home, and solves(), the chosen session's solves of the program. The cases, their
+// numbers, distances and set-ups come from the module (solver/shape_cases.h). A trained
+// solve is the session's, marked with its case; the trainer shows each case's statistics
+// of those. It adds train(c) and trainerStats(number) to the hook (README, "Practice"),
+// and returns {caseCount(), refresh()}, the latter for the panel to call when the
+// session's solves change.
 'use strict';
 
 window.KorvexTrainer = (function () {
   const Stats = window.KorvexPracticeStats;
-  const KEY = 'korvex-trainer-solves';
   const NAMES = ['Square', 'Star', 'Eye'];
   const PARITIES = [['-1', 'either parity'], ['0', 'even parity'], ['1', 'odd parity']];
   const SVG = 'http://www.w3.org/2000/svg';
@@ -88,28 +89,8 @@ window.KorvexTrainer = (function () {
     });
   }
 
-  // Records kept in localStorage, read again before each write so that two tabs add to
-  // each other's; in memory where the browser refuses it.
-  function recordStore() {
-    let memory = null;
-    return {
-      all: function () {
-        if (memory) return memory;
-        try { return JSON.parse(localStorage.getItem(KEY) || '[]'); } catch (e) { return memory = []; }
-      },
-      add: function (record) {
-        const all = this.all().concat([record]);
-        if (!memory) {
-          try { localStorage.setItem(KEY, JSON.stringify(all)); return; } catch (e) { /* below */ }
-        }
-        memory = all;
-      },
-    };
-  }
-
   function attach(panel, parts) {
     const element = parts.element, hook = parts.hook;
-    const records = recordStore();
     let cases = [];
     let chosen = 0; // the case number chosen in the list
 
@@ -141,7 +122,8 @@ window.KorvexTrainer = (function () {
     };
     section.append(element('style', {}, STYLE), title, intro, list,
                    row(parityLabel, paritySelect, setupButton), row.apply(null, nameButtons),
-                   note, element('h4', {}, 'Drilled cases (' + parts.programName + ')'), table);
+                   note, element('h4', {}, 'Drilled cases of ' + parts.programName +
+                                 ' in this session'), table);
     panel.append(section);
 
     function say(error) { note.textContent = error.message || String(error); }
@@ -176,9 +158,7 @@ window.KorvexTrainer = (function () {
     }
 
     function solvesOf(number) {
-      return records.all().filter(function (r) {
-        return r.program === parts.programName && r.case === number;
-      });
+      return parts.solves().filter(function (s) { return s.case === number; });
     }
 
     function statsOf(number) {
@@ -199,7 +179,7 @@ window.KorvexTrainer = (function () {
       }
       table.append(header);
       const drilled = {};
-      for (const r of records.all()) if (r.program === parts.programName) drilled[r.case] = true;
+      for (const s of parts.solves()) if (Number.isInteger(s.case)) drilled[s.case] = true;
       if (chosen) drilled[chosen] = true;
       Object.keys(drilled).map(Number).sort(function (a, b) { return a - b; }).forEach(function (n) {
         const s = statsOf(n);
@@ -240,20 +220,14 @@ window.KorvexTrainer = (function () {
         note.textContent = 'Set up ' + describe(c) + '. This position: ' + answer[1] +
             ' keys, ' + answer[2] + ' twists from the home shape; ' + (answer[3] === '0' ? 'even' : 'odd') +
             ' parity.';
-        return parts.startSetup({ keys: Promise.resolve(answer[0]), drill: {
-          number: number,
-          record: function (solve) {
-            records.add({ case: number, program: solve.program, ms: solve.ms, penalty: solve.penalty,
-                          date: solve.date, moves: solve.moves, setup: solve.scramble });
-            showStats();
-          },
-        } });
+        return parts.startSetup({ keys: Promise.resolve(answer[0]), drill: { number: number } });
       });
     }
 
     setupButton.addEventListener('click', function () { train(chosen).catch(say); });
     hook.train = train;
     hook.trainerStats = function (number) { return statsOf(number); };
+    return { caseCount: function () { return cases.length; }, refresh: showStats };
   }
 
   return { attach: attach };
