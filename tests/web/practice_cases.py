@@ -17,7 +17,8 @@ which the test sets before each step, so times and penalties are exact.
   is refused and changes nothing;
   two tabs change one session and both changes stay.
 - practice_offline: the panel and its session open with the server stopped.
-- practice_access: labels, the keyboard, contrast, reduced motion.
+- practice_access: labels, the keyboard (the focus always in sight, never under the move
+  pad), contrast, reduced motion.
 - practice_no_storage: with storage refused or full the page says so and keeps the
   session in memory.
 - practice_trainer: the shape trainer's set-ups have the shape asked for, read off the
@@ -27,6 +28,9 @@ which the test sets before each step, so times and penalties are exact.
   session's, marked with its case, counted in the case's statistics and not in the
   session's, and outlasts a reload; the list is labelled, and arrows and Tab choose and set
   up a case.
+- practice_phone: at 390 x 844 the inspection brings the puzzle and its pad into sight,
+  the time is shown in a corner while the panel's area is out of sight, and the panel
+  with a session listed is no wider than the screen.
 - practice_drilled: trained solves as the session's: the trainer's records of before are
   moved into a session of their own; two trained solves listed with their case, a penalty
   changed in the list and a solve deleted change the case's statistics; the JSON and CSV
@@ -429,7 +433,9 @@ def case_practice_access(ctx, program):
     unnamed = unnamed_controls(page)
     if unnamed:
         fail("controls without a name: %r" % unnamed)
-    # Tab walks every control of the panel (none is left out of the order, none traps).
+    # Tab walks every control of the panel (none is left out of the order, none traps), in
+    # a window of a laptop's height, where the move pad's box takes half the side column.
+    page_cases.set_viewport(page.driver, 1280, 660, False)
     page.js("document.querySelector('#practice > summary').focus()")
     # A group of radio buttons (the trainer's cases) is one stop of Tab, its chosen one;
     # the arrows move within it (practice_trainer).
@@ -437,14 +443,28 @@ def case_practice_access(ctx, program):
                        "'#practice button:not(:disabled), #practice select,"
                        " #practice input:not([type=radio]), #practice input[type=radio]:checked'))"
                        ".map(e => e.outerHTML.slice(0, 60))")
-    reached = set()
+    reached, hidden = set(), []
     for _ in range(len(controls) + 5):
         ActionChains(page.driver).send_keys(Keys.TAB).perform()
         reached.add(page.js("const e = document.activeElement;"
                             " return e.closest('#practice') ? e.outerHTML.slice(0, 60) : null"))
+        # What is focused is in sight: not under the move pad's box, which stays at the
+        # top of the side column while the panel scrolls under it, nor under anything of
+        # the panel's (the trainer's hidden radio buttons outside their scrolled list).
+        covered = page.js("""
+            const e = document.activeElement, r = e.getBoundingClientRect();
+            const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+            const mine = e.closest('label') || e;
+            return hit && (mine.contains(hit) || hit.contains(e)) ? null :
+                [e.outerHTML.slice(0, 60), hit && (hit.id || hit.tagName)];""")
+        if covered:
+            hidden.append(covered)
+    page_cases.clear_viewport(page.driver)
     missed = [c for c in controls if c not in reached]
     if missed:
         fail("Tab does not reach %r" % missed)
+    if hidden:
+        fail("Tab leaves the focus out of sight: %r" % hidden)
     contrast = page_cases.case_contrast(OpenPanel(ctx, page), program)
     ctx.browser.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
         "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
@@ -812,7 +832,72 @@ def case_practice_drilled(ctx, program):
         "exported and imported in JSON and CSV, one deleted"
 
 
+def case_practice_phone(ctx, program):
+    """At 390 x 844 with touch the panel lies under the puzzle: a tap on the area starts the
+    inspection with the puzzle and its pad in sight, and the time is shown in a corner while
+    the area is out of sight; the panel, with a session listed, is no wider than the
+    screen."""
+    driver = ctx.browser.driver
+    page_cases.set_viewport(driver, page_cases.PHONE[0], page_cases.PHONE[1], True)
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    try:
+        page = PageSession(ctx.browser, ctx.address, program)
+        page.hook_press("s")
+        wait_rest(page)
+        open_practice(page)
+        path, solves = session_file(folder, program, "phone.json")
+        with open(path, encoding="utf-8") as f:
+            data = json.load(f)
+        data["solves"][0]["case"] = 135  # a drilled one too, its case in its own column
+        with open(path, "w", encoding="utf-8") as f:
+            json.dump(data, f)
+        import_file(page, path)
+        wide = page.js("""
+            const width = document.documentElement.clientWidth;
+            return Array.from(document.querySelectorAll('#practice *'))
+              .filter(e => { const r = e.getBoundingClientRect();
+                             return r.width > 0 && (r.left < -0.5 || r.right > width + 0.5); })
+              .map(e => e.tagName + '#' + e.id + ' ' + e.className).slice(0, 5)
+              .concat(document.documentElement.scrollWidth > width ? ['the page'] : []);""")
+        if wide:
+            fail("phone: wider than the screen: %r" % wide)
+
+        def mini():
+            return page.js("const m = document.getElementById('practice-mini');"
+                           " const r = m.getBoundingClientRect();"
+                           " return m.hidden ? null : [m.textContent, r.top >= 0 &&"
+                           " r.right <= innerWidth + 0.5]")
+
+        page.js("document.getElementById('practice-scramble').click()")
+        wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
+        if mini() is not None:
+            fail("phone: the corner's time is shown before the inspection: %r" % mini())
+        page.js("window.testClock = 1000000;")
+        start_inspection(page, "tap")
+        wait_until("the inspection", lambda: timer(page)["state"] == "inspection")
+        page_cases.check_phone_controls(page, "the inspection started by a tap")
+        page.js("window.testClock = 1003000;")
+        wait_until("the inspection's time in the corner", lambda: mini() == ["12", True])
+        page.js("window.korvex.press(window.korvex.timer().scramble.slice(-1));"
+                " window.testClock = 1003000 + 4560;")
+        wait_until("the solve's time in the corner", lambda: mini() == ["4.56", True])
+        if text(page, "practice-time") != "4.56":
+            fail("phone: the area says %r" % text(page, "practice-time"))
+        # With the area in sight, no second time in the corner.
+        page.js("document.getElementById('practice-pad').scrollIntoView({block: 'center'})")
+        wait_until("the corner's time gone with the area in sight", lambda: mini() is None)
+        page.js("window.scrollTo(0, 0)")
+        wait_until("the corner's time again", lambda: mini() == ["4.56", True])
+        page.js("document.getElementById('practice-cancel').click()")
+        wait_until("the corner's time gone with the attempt", lambda: mini() is None)
+    finally:
+        page_cases.clear_viewport(driver)
+        shutil.rmtree(folder, ignore_errors=True)
+    return "the puzzle in sight for the inspection, the time in the corner; %d solves " \
+        "listed within the width" % len(solves)
+
+
 CASES = {"practice_solve": case_practice_solve, "practice_session": case_practice_session,
          "practice_access": case_practice_access, "practice_no_storage": case_practice_no_storage,
          "practice_offline": case_practice_offline, "practice_trainer": case_practice_trainer,
-         "practice_drilled": case_practice_drilled}
+         "practice_drilled": case_practice_drilled, "practice_phone": case_practice_phone}

@@ -340,6 +340,13 @@ def case_scramble(ctx, program):
     read = page.js("return window.korvex.readMoves(arguments[0])", drawn)
     if not read.get("codes") or page.js("return window.korvex.moveLog()") != log:
         fail("window.korvex.scramble() gave %r, read as %r" % (drawn, read))
+    # Played from the start by another panel (the practice panel's Scramble), it leaves a
+    # position the solver has said nothing of: "Solved after ..." goes with the old one.
+    page.js("window.testPlayed = false; window.korvex.playFromStart(arguments[0],"
+            " function () { window.testPlayed = true; });", read["codes"])
+    wait_until("the other panel's scramble played", lambda: page.js("return window.testPlayed"))
+    if status(page):
+        fail("after another panel's scramble the solver still says %r" % status(page))
     return "scramble %s (%d keys); %d keys / %d twists left (the first hint in twists %.1f s);" \
            " followed %r; solved in %s twists (%s keys)" % (
                notation, scramble_moves, keys_left, twists_left, twist_seconds, counts,

@@ -51,6 +51,10 @@ window.KorvexPractice = (function () {
     '#practice .store{color:#fc9}',
     '#practice svg{width:100%;height:6em;background:#000}',
     '#practice-list{max-height:20em;overflow:auto}',
+    '#practice-mini{position:fixed;top:0;right:0;z-index:3;pointer-events:none;margin:0;' +
+        'padding:.15em .5em;background:rgba(0,0,0,.8);color:#fff;border-radius:0 0 0 .3em;' +
+        'font:600 1.4em/1.2 ui-monospace,monospace}',
+    '#practice-mini[hidden]{display:none}',
     '#practice select,#practice input{font:inherit;min-height:2.75em;background:#2d2d2d;' +
         'color:#eee;border:1px solid #777;border-radius:.3em}',
   ].join('');
@@ -181,6 +185,16 @@ window.KorvexPractice = (function () {
     const padBig = element('span', { class: 'big', id: 'practice-time' });
     const padNote = element('span', { id: 'practice-pad-note' });
     pad.append(padBig, padNote);
+    // The time in a corner while the area is out of sight: on a phone the puzzle and the
+    // area do not fit on one screen. The area and the calls speak for it.
+    const mini = element('p', { id: 'practice-mini', 'aria-hidden': 'true', hidden: '' });
+    let padInView = true;
+    if (window.IntersectionObserver) {
+      new IntersectionObserver(function (seen) {
+        padInView = seen[seen.length - 1].isIntersecting;
+        show();
+      }).observe(pad);
+    }
     const call = element('p', { id: 'practice-call', class: 'call', role: 'status',
                                 'aria-live': 'assertive' });
     const result = element('p', { id: 'practice-result', role: 'status' });
@@ -234,6 +248,7 @@ window.KorvexPractice = (function () {
                  statsTable, plot, list, row(exportCSV, exportJSON), row(importLabel, importInput),
                  fileNote);
     container.append(panel);
+    document.body.append(mini);
 
     // --- the C++ module and the store ----------------------------------------------------
     const loaded = new Promise(function (resolve, reject) {
@@ -640,6 +655,9 @@ window.KorvexPractice = (function () {
       if (padNote.textContent !== note) padNote.textContent = note;
       pad.disabled = phase !== 'ready';
       pad.setAttribute('aria-label', (big ? big + ': ' : '') + note);
+      const away = container.open && !padInView && big !== '' && phase !== 'ready';
+      if (mini.hidden === away) mini.hidden = !away;
+      if (away && mini.textContent !== big) mini.textContent = big;
     }
 
     function beep() {
@@ -753,6 +771,10 @@ window.KorvexPractice = (function () {
       calls = 0;
       call.textContent = '';
       setPhase('inspection');
+      // On a phone the panel lies under the puzzle: the puzzle comes into sight to be
+      // inspected, with the pad under it (the page's top holds both), the time in a corner.
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      if (box.top < 0 || box.bottom > window.innerHeight) window.scrollTo(0, 0);
     }
 
     function startSolve() {

@@ -21,7 +21,10 @@ window.KorvexTrainer = (function () {
     '#practice-cases{max-height:22em;overflow:auto;border:1px solid #444;padding:.2em}',
     '#practice-cases fieldset{border:0;margin:0;padding:0}',
     '#practice-cases legend{font-weight:600;padding:.3em 0}',
-    '#practice-cases label{display:inline-flex;flex-direction:column;align-items:center;' +
+    // Each hidden radio button lies within its label: placed by the page instead, it would
+    // stay put while the list scrolls, over whatever comes after the list.
+    '#practice-cases label{position:relative;display:inline-flex;flex-direction:column;' +
+        'align-items:center;' +
         'margin:.15em;padding:.2em;border:1px solid #555;border-radius:.3em;font-size:.8em}',
     '#practice-cases input{position:absolute;opacity:0}',
     '#practice-cases input:checked+svg{outline:2px solid #9cf}',

@@ -66,8 +66,22 @@ window.KorvexSolverPanel = (function () {
         keys.split('').map(function (k) { return keyName(moveOf(k).key); }).join('');
   }
 
+  // The box of the move pad and these buttons stays at the top of the side column while
+  // the rest scrolls under it, and grows with a solve's text: a control reached with Tab
+  // below it would be scrolled to the top, under the box, out of sight. The page's scroll
+  // padding follows the box's height; none where the box scrolls with the page (a phone).
+  function keepFocusInSight() {
+    const box = document.getElementById('moves-box');
+    if (!box || !window.ResizeObserver) return;
+    new ResizeObserver(function () {
+      const sticky = getComputedStyle(box).position === 'sticky';
+      document.documentElement.style.scrollPaddingTop = sticky ? box.offsetHeight + 8 + 'px' : '';
+    }).observe(box);
+  }
+
   function attach(container, hook, programName) {
     const colours = programName === 'vantrel-b';
+    keepFocusInSight();
     const question = colours ? 2 : 0; // every block, or what vantrel shows
     const hint = adopt('hint', 'Hint');
     const solve = adopt('solve', 'Solve');
@@ -445,7 +459,9 @@ window.KorvexSolverPanel = (function () {
       busy: function () { return job !== null; },
       interrupt: function (reason) {
         if (job === null) {
-          if (offered) say('');
+          // A scramble played from the start (the practice panel's) replaces the position
+          // whole: what was said of the old one ("Solved after ...") is no longer true.
+          if (offered || reason === 'a scramble') say('');
           return;
         }
         const mine = job;
