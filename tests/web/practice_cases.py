@@ -10,7 +10,7 @@ which the test sets before each step, so times and penalties are exact.
   stops at home (for vantrel-b home in four colours, which may come before the last
   layer turns: the scramble starts by turning the whole puzzle): one solve recorded with
   the time, the moves as played, the scramble and the penalty, and the solver's figures
-  for the scramble said.
+  for the scramble said; the solver's Solve during an inspection abandons the attempt.
 - practice_session: a session of known times imported through the file control gives the
   averages of a table worked out by hand (DNF and +2 included); it survives a reload; its
   JSON and CSV exports imported into a fresh profile give the same solves; a corrupt file
@@ -217,7 +217,23 @@ def case_practice_solve(ctx, program):
         fail("a move before the inspection says %r" % text(page, "practice-result"))
     if page.js("return window.korvex.solves().length") != recorded + 3:
         fail("the dropped scramble recorded a solve")
-    return "; ".join(details)
+    # The solver's Solve during the inspection plays the solution: not the player's solve.
+    page.js("document.getElementById('practice-scramble').click()")
+    wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
+    start_inspection(page, "space on the pad")
+    wait_until("the inspection", lambda: timer(page)["state"] == "inspection")
+    page.js("document.getElementById('solver-solve').click()")
+    wait_until("the attempt abandoned by Solve", lambda: "solver's Solve" in text(
+        page, "practice-result"), timeout=120)
+    if timer(page)["state"] != "idle" or page.js(
+            "return window.korvex.solves().length") != recorded + 3:
+        fail("Solve's moves were timed: %r, %r" % (timer(page), text(page, "practice-result")))
+    wait_until("the solver's playback ended", lambda: not page.js(
+        "return window.korvex.solverBusy()"), timeout=120)
+    wait_rest(page)
+    if page.js("return window.korvex.solves().length") != recorded + 3:
+        fail("the solver's solve was recorded")
+    return "; ".join(details) + "; Solve abandons the attempt"
 
 
 # Twelve solves: a DNF and a +2 among them. Worked out by hand, the results are

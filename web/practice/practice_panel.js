@@ -23,8 +23,8 @@
 //    for vantrel-b home in four colours (every block, the whole puzzle turned by a multiple
 //    of 90 degrees allowed), as the page's Solve has it.
 //  - Undo and redo during a solve are moves like any other; the time runs on.
-//  - Key i, the script, the auto mode or the demo during inspection or a solve, or the
-//    program's end, abandon the attempt: nothing is recorded.
+//  - Key i, the script, the auto mode, the demo or the solver's Solve during inspection or
+//    a solve, or the program's end, abandon the attempt: nothing is recorded.
 'use strict';
 
 window.KorvexPractice = (function () {
@@ -210,7 +210,7 @@ window.KorvexPractice = (function () {
         'program\'s own frame steps. A move before the ' +
         'inspection drops the scramble; undo and redo during a solve count as moves; key ' +
         hook.keyName('i') + ', ' +
-        'the script, the auto mode or the demo abandon the attempt.');
+        'the script, the auto mode, the demo or the solver\'s Solve abandon the attempt.');
     const storeNote = element('p', { id: 'practice-store', class: 'store', role: 'status' });
     const sessionSelect = element('select', { id: 'practice-session' });
     const sessionLabel = element('label', { for: 'practice-session' }, 'Session ');
@@ -812,6 +812,12 @@ window.KorvexPractice = (function () {
       if (hook.state() & AUTOMATION) {
         abandon('A move of the script, the auto mode or the demo: the attempt is abandoned, ' +
                 'nothing was recorded.');
+        return;
+      }
+      // The solver's Solve plays its moves through the program's keys, as a player would:
+      // timed, its solution would be recorded as the player's.
+      if (hook.solverBusy && hook.solverBusy() && (phase === 'inspection' || phase === 'running')) {
+        abandon('A move of the solver\'s Solve: the attempt is abandoned, nothing was recorded.');
         return;
       }
       if (phase === 'scrambling' || phase === 'ready') {
