@@ -211,6 +211,8 @@ def case_practice_solve(ctx, program):
     # A move before the inspection drops the scramble.
     page.js("document.getElementById('practice-scramble').click()")
     wait_until("the scramble played", lambda: timer(page)["scrambled"], timeout=60)
+    if timer(page)["moves"] != "":
+        fail("a new scramble keeps the solve before's moves: %r" % timer(page))
     page.hook_press("1")
     wait_until("the scramble dropped", lambda: not timer(page)["scrambled"])
     if "scramble again" not in text(page, "practice-result"):

@@ -718,6 +718,7 @@ window.KorvexPractice = (function () {
       if (hook.state() & AUTOMATION) hook.press('s');
       scrambleFacts = null;
       lastSolveId = null;
+      moves = ''; // the solve before's, which timer() would otherwise still give
       const played = (setup ? setup.keys : drawScramble()).then(function (keys) {
         return new Promise(function (resolve, reject) {
           (function wait() {
