@@ -631,7 +631,8 @@ window.KorvexPractice = (function () {
       const now = clock.now();
       let big = '', note = '';
       if (phase === 'idle') {
-        note = 'Scramble first: the button above.';
+        // Two buttons above say Scramble: the page's, by Hint and Solve, plays one untimed.
+        note = 'Scramble first: the button just above (the Scramble by Hint and Solve is not timed).';
       } else if (phase === 'scrambling') {
         note = 'Scrambling…';
       } else if (phase === 'ready') {
