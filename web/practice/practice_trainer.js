@@ -152,7 +152,10 @@ window.KorvexTrainer = (function () {
         const input = element('input', { type: 'radio', name: 'practice-case', value: String(c.number),
                                          id: 'practice-case-' + c.number, 'aria-label': describe(c) });
         input.addEventListener('change', function () { chosen = c.number; showStats(); });
-        const names = [c.upperName, c.bottomName].filter(Boolean).join(' | ');
+        // Upper | bottom, as the program's dump writes them; a dash for a layer of no name,
+        // so that "Star" alone does not leave the player to guess which layer it is.
+        const names = c.upperName || c.bottomName ?
+            (c.upperName || '–') + ' | ' + (c.bottomName || '–') : '';
         label.append(input, picture(c), element('span', {}, c.number + (names ? ' ' + names : '')));
         group.append(label);
       });
