@@ -20,7 +20,7 @@ which the test sets before each step, so times and penalties are exact.
 - practice_access: labels, the keyboard (the focus always in sight, never under the move
   pad), contrast, reduced motion.
 - practice_no_storage: with storage refused or full the page says so and keeps the
-  session in memory.
+  session in memory; the trainer's records of before are shown and left in localStorage.
 - practice_trainer: the shape trainer's set-ups have the shape asked for, read off the
   position text with a reader of this file's own: numbered cases (their numbers as the
   README documents them) and each parity asked for, and each recognised name, which the
@@ -507,13 +507,22 @@ def case_practice_no_storage(ctx, program):
         Object.defineProperty(window, 'indexedDB', {get: function () {
           throw new DOMException('refused', 'SecurityError'); }});"""})
     folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    old = json.dumps([{"case": 9, "program": program, "ms": 5000, "penalty": "",
+                       "date": "2026-12-20T10:00:00.000Z", "moves": "1", "setup": "2"}])
     try:
         page = PageSession(ctx.browser, ctx.address, program)
+        # The trainer's records of before: shown in their session, and, kept in this tab's
+        # memory only, left where they are for a visit that can keep them.
+        page.js("localStorage.setItem('korvex-trainer-solves', arguments[0])", old)
         open_practice(page)
         note = text(page, "practice-store")
         if "kept in this tab only" not in note or page.js(
                 "return window.korvex.practiceStore()") != "memory":
             fail("with no storage the page says %r" % note)
+        wait_until("the records of before in a session",
+                   lambda: "Drilled cases, kept before" in session_names(page))
+        if page.js("return localStorage.getItem('korvex-trainer-solves')") != old:
+            fail("records of before kept in memory only were taken from localStorage")
         path, solves = session_file(folder, program, "memory.json")
         import_file(page, path)
         check_session(page, solves, "in memory")

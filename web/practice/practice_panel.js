@@ -373,20 +373,22 @@ window.KorvexPractice = (function () {
     }
 
     // The trainer's solves as it kept them before they were the sessions': into a session
-    // of their own, beside the chosen one, so that none is lost. The records are taken
-    // away first, so that a second tab opening at the same time does not move them twice.
+    // of their own, beside the chosen one, so that none is lost. The records are taken away
+    // once that session is kept for good; where the solves live in the tab's memory only
+    // they stay, to be moved by a later visit. (Two tabs opened at the same moment may
+    // both move them: a session twice rather than none.)
     function moveOldDrills() {
       let old = null;
-      try {
-        old = JSON.parse(localStorage.getItem(OLD_DRILLS) || 'null');
-        localStorage.removeItem(OLD_DRILLS);
-      } catch (e) { return; }
+      try { old = JSON.parse(localStorage.getItem(OLD_DRILLS) || 'null'); } catch (e) { return; }
       if (!Array.isArray(old) || !old.length) return;
       const solves = old.map(function (r) {
         return { date: r.date, program: r.program, ms: r.ms, penalty: r.penalty || '',
                  moves: r.moves || '', scramble: r.setup || '', case: r.case };
       });
-      return addSession('Drilled cases, kept before', solves, false);
+      return addSession('Drilled cases, kept before', solves, false).then(function () {
+        if (store.kind === 'memory') return;
+        try { localStorage.removeItem(OLD_DRILLS); } catch (e) { /* moved again next time */ }
+      });
     }
 
     function choose(id) {
