@@ -5,8 +5,9 @@
 // and the moves map to moves (keys 1 and 2 trade places, so do 4 and 5; the revolve stays
 // the revolve). Each block is renamed as the one that home has one slot on from where its
 // mirror image stands, so that home's image is home with both layers turned back by one
-// slot (keys 1 and 4): a solution of a position's image, mirrored and followed by keys 2 and 5, solves
-// the position. The fast solver searches both, for the image's stages are others.
+// slot (keys 1 and 4): a solution of a position's image, mirrored and followed by keys 2
+// and 5, solves the position. The fast solver searches both, for the image's stages are
+// others.
 #pragma once
 
 #include <string>
