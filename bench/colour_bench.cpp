@@ -8,7 +8,8 @@
 // one-colour program's optimal distance of the same position. Then it solves the first
 // OPTIMAL of them (50 by default) optimally in the key metric, six at a time on six
 // threads (each search on one), and prints the optimal distances and search times, and
-// the fast solutions' lengths against them.
+// the fast solutions' lengths against them (OPTIMAL 0 skips it). The fast lengths are also
+// held against solver/colour_record.h, the recorded optimal distances of the same draw.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 
 #include "automation/random_numbers.h"
 #include "solver/colour_optimal.h"
+#include "solver/colour_record.h"
 #include "solver/position_index.h"
 #include "solver/scramble.h"
 #include "solver/solver.h"
@@ -37,6 +39,34 @@ double Percentile(std::vector<double> values, double share) {
     return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
+// The fast lengths against the recorded optimal distances, over the positions the record
+// solved (those drawn in its order, as main draws them).
+void AgainstRecord(const std::vector<int>& fast, SolverMetric metric) {
+    const ColourRecordMetric& record =
+        metric == SolverMetric::Key ? kColourRecordKey : kColourRecordTwist;
+    double optimal = 0;
+    double length = 0;
+    double ratio = 0;
+    int solved = 0;
+    for (size_t i = 0; i < fast.size() && i < record.sampled; ++i) {
+        const int distance = record.distances[i];
+        if (distance <= 0) {
+            continue;
+        }
+        ++solved;
+        optimal += distance;
+        length += fast[i];
+        ratio += static_cast<double>(fast[i]) / distance;
+    }
+    if (solved == 0) {
+        return;
+    }
+    std::printf("  against the recorded optimal (%d solved): mean %.2f against %.2f, %.1f %% "
+                "longer (mean of ratios %.1f %%)\n",
+                solved, length / solved, optimal / solved, 100.0 * (length / optimal - 1.0),
+                100.0 * (ratio / solved - 1.0));
+}
+
 void Solves(const std::vector<SolverPosition>& positions, SolverMetric metric) {
     const DistanceTable& oneColour = GetDistanceTable(metric);
     std::vector<double> millis;
@@ -46,6 +76,7 @@ void Solves(const std::vector<SolverPosition>& positions, SolverMetric metric) {
     double ratio = 0;
     uint64_t nodes = 0;
     std::map<int, int> lengths;
+    std::vector<int> fast;
     for (const SolverPosition& position : positions) {
         const auto start = std::chrono::steady_clock::now();
         const FastAnswer answer = SolveColoursFast(position, metric);
@@ -58,6 +89,7 @@ void Solves(const std::vector<SolverPosition>& positions, SolverMetric metric) {
         ratio += bound > 0 ? static_cast<double>(answer.moves) / bound : 1.0;
         nodes += answer.nodes;
         ++lengths[answer.moves];
+        fast.push_back(answer.moves);
     }
     const double n = static_cast<double>(positions.size());
     const char* unit = metric == SolverMetric::Key ? "keys" : "twists";
@@ -73,6 +105,7 @@ void Solves(const std::vector<SolverPosition>& positions, SolverMetric metric) {
         std::printf(" %d:%d", length, count);
     }
     std::printf("\n");
+    AgainstRecord(fast, metric);
 }
 
 void AgainstOptimal(const std::vector<SolverPosition>& positions, int count) {
@@ -146,6 +179,9 @@ int main(int argc, char** argv) {
     for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
         Solves(positions, metric);
     }
-    AgainstOptimal(positions, std::min(count, argc > 2 ? std::atoi(argv[2]) : 50));
+    const int optimal = std::min(count, argc > 2 ? std::atoi(argv[2]) : 50);
+    if (optimal > 0) {
+        AgainstOptimal(positions, optimal);
+    }
     return 0;
 }

@@ -8,6 +8,7 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/notation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/solver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colour_position.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/mirror_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/two_phase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/scramble.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shape_cases.cpp

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "solver/colour_position.h"
+#include "solver/mirror_image.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
 
@@ -17,6 +18,13 @@ constexpr int kHomes = 4;
 constexpr int kSquares = 9;               // each layer's wedges at 0, 1 or 2 mod 3
 constexpr int kMaxRun = kSolverSlots / 2; // a longer run of one key is shorter the other way
 constexpr int kRevolve = 2;               // key 3
+// Phase 2 in twists is searched this many moves past its shortest at each phase-1 solution
+// (further while no solution is found yet).
+constexpr int kPairingExtra = 1;
+constexpr int kPairingExtraFirst = 8;
+// Phase 2 at one phase-1 solution stops this many nodes past its shortest length: many
+// phase-1 solutions, each with a few phase-2 ones, beat a few with many.
+constexpr uint64_t kPairingNodesPast = 3;
 
 using Order = std::array<int8_t, kKindBlocks>;
 
@@ -36,6 +44,16 @@ struct SquareMove {
     Order kites{};
 };
 
+// A pair or a revolve from a square shape: the square shape it leads to, and where each
+// place's wedge and kite come from (its places), with the wedges' places inverted.
+struct PairingStep {
+    int8_t next = -1;
+    Order wedges{};
+    Order kites{};
+    Order wedgesBack{};
+};
+constexpr int kPairs = kSolverSlots * kSolverSlots; // (u,d) as 12u + d; (0,0) is no move
+
 struct TwoPhaseTables {
     // Phase 1: the shapes' key moves (-1: refused) and, as bit m, whether key m makes the
     // order of the sixteen blocks odd; each shape's distance to the nearest square shape,
@@ -53,11 +71,23 @@ struct TwoPhaseTables {
     std::array<std::array<SquareMove, kKeyMoves>, kSquares> squareMoves{};
     std::vector<uint8_t> pairingDistance[kMetrics];
     Order partner{};
-    // Phase 3, in kPairSquare with every wedge beside its partner: the sector moves, and
-    // each order of the wedges' distance to its order in one of the four homes after key 4.
+    // Phase 2's pairs and revolves in the twist metric, each as one step of places from a
+    // square shape (-1: the revolve leaves the square shapes or is refused): the search
+    // moves the pairing by a table look-up a step instead of key by key.
+    std::array<std::array<PairingStep, kPairs>, kSquares> pairSteps{};
+    std::array<PairingStep, kSquares> revolveSteps{};
+    // Phase 3 in keys, in kPairSquare with every wedge beside its partner: the sector
+    // moves, and each order of the wedges' distance to its order in one of the four homes
+    // after key 4.
     std::array<Order, kSectorMoves> sectorMoves{};
-    std::vector<uint8_t> sectorDistance[kMetrics];
+    std::vector<uint8_t> sectorDistance;
     std::array<uint16_t, kHomes> homeWedges{};
+    // Phase 3 in twists, by the wedges' order in kPairSquare: its twists to an order one
+    // pair from home (that pair leaves kPairSquare), and its twists home when phase 2
+    // ended with a pair, with which a first pair (3a,3b) merges.
+    std::vector<uint8_t> sectorTwists;
+    std::vector<uint8_t> sectorTwistsAfterPair;
+    std::array<uint16_t, kHomes> homeShapeWedges{};
     TwoPhaseFigures figures;
 };
 
@@ -74,22 +104,24 @@ int RankOfOrder(const Order& order) {
     return rank;
 }
 
+Order IdentityOrder() { return {0, 1, 2, 3, 4, 5, 6, 7}; }
+
 Order OrderOfRank(int rank) {
     std::array<int, kKindBlocks> digit{};
     for (int i = kKindBlocks - 1; i >= 0; --i) {
         digit[i] = rank % (kKindBlocks - i);
         rank /= kKindBlocks - i;
     }
-    std::vector<int8_t> unused{0, 1, 2, 3, 4, 5, 6, 7};
+    Order unused = IdentityOrder();
     Order order{};
     for (int i = 0; i < kKindBlocks; ++i) {
         order[i] = unused[static_cast<size_t>(digit[i])];
-        unused.erase(unused.begin() + digit[i]);
+        for (int j = digit[i]; j + 1 < kKindBlocks - i; ++j) {
+            unused[static_cast<size_t>(j)] = unused[static_cast<size_t>(j + 1)];
+        }
     }
     return order;
 }
-
-Order IdentityOrder() { return {0, 1, 2, 3, 4, 5, 6, 7}; }
 
 // The order after a move whose places are `places`.
 Order Moved(const Order& order, const Order& places) {
@@ -202,12 +234,12 @@ int PairingNode(int square, const Order& wedges, const Order& kites, const Order
     return square * kKindOrders + RankOfOrder(PairingOf(wedges, kites, partner));
 }
 
-// Each square shape x pairing's distance to home's pairing after key 4, by the moves that
+// Each square shape x pairing's distance to the nearest target, by the moves that
 // stay in the square shapes; built with a move table that is dropped after.
 std::vector<uint8_t> PairingDistances(SolverMetric metric,
                                       const std::vector<std::array<int32_t, kKeyMoves>>& next,
-                                      int target) {
-    return Distances(next.size(), {target}, [&](int node, auto reach) {
+                                      const std::vector<int>& targets) {
+    return Distances(next.size(), targets, [&](int node, auto reach) {
         const std::array<int32_t, kKeyMoves>& moves = next[static_cast<size_t>(node)];
         if (moves[kRevolve] >= 0) {
             reach(moves[kRevolve]);
@@ -250,9 +282,9 @@ std::vector<std::array<int32_t, kKeyMoves>> PairingMoves(const TwoPhaseTables& t
     return next;
 }
 
-// The wedges' order's distance to one of the homes in phase 3: keys cost 3 a turn by
-// three slots and 1 a revolve; twists 1 for the revolve and 1 for any pair (3a,3b).
-std::vector<uint8_t> SectorDistances(const TwoPhaseTables& t, SolverMetric metric) {
+// The wedges' order's distance in keys to one of the homes after key 4 in phase 3: 3 a
+// turn by three slots and 1 a revolve.
+std::vector<uint8_t> SectorKeyDistances(const TwoPhaseTables& t) {
     std::vector<std::array<uint16_t, kSectorMoves>> moves(kKindOrders);
     for (int rank = 0; rank < kKindOrders; ++rank) {
         for (int move = 0; move < kSectorMoves; ++move) {
@@ -281,26 +313,81 @@ std::vector<uint8_t> SectorDistances(const TwoPhaseTables& t, SolverMetric metri
                 }
             };
             reach(moves[rank][kSectorRevolve], 1);
-            if (metric == SolverMetric::Key) {
-                for (int move = kUpperOn; move <= kBottomBack; ++move) {
-                    reach(moves[rank][move], 3);
-                }
-                continue;
-            }
-            int upper = rank;
-            for (int a = 0; a < 4; ++a) {
-                int both = upper;
-                for (int b = 0; b < 4; ++b) {
-                    if (a != 0 || b != 0) {
-                        reach(both, 1);
-                    }
-                    both = moves[both][kBottomOn];
-                }
-                upper = moves[upper][kUpperOn];
+            for (int move = kUpperOn; move <= kBottomBack; ++move) {
+                reach(moves[rank][move], 3);
             }
         }
     }
     return distance;
+}
+
+// Calls visit(rank) for the wedges' order `rank` moved by each (3a,3b), (0,0) first, by
+// moves between ranks (1: (3,0), 2: (0,3)).
+template <typename Visit>
+void ForEachSectorPair(const std::vector<std::array<uint16_t, 3>>& moves, int rank, Visit visit) {
+    int upper = rank;
+    for (int a = 0; a < 4; ++a) {
+        int both = upper;
+        for (int b = 0; b < 4; ++b) {
+            visit(both);
+            both = moves[static_cast<size_t>(both)][2];
+        }
+        upper = moves[static_cast<size_t>(upper)][1];
+    }
+}
+
+// Phase 3's twist tables, by moves between ranks that are dropped after: the revolve,
+// (3,0) and (0,3) in kPairSquare.
+void BuildTwistSectorTables(TwoPhaseTables& t) {
+    std::vector<std::array<uint16_t, 3>> moves(kKindOrders);
+    const std::array<const Order*, 3> places = {&t.revolveSteps[kPairSquare].wedges,
+                                                &t.pairSteps[kPairSquare][3 * kSolverSlots].wedges,
+                                                &t.pairSteps[kPairSquare][3].wedges};
+    for (int rank = 0; rank < kKindOrders; ++rank) {
+        const Order order = OrderOfRank(rank);
+        for (int move = 0; move < 3; ++move) {
+            moves[static_cast<size_t>(rank)][move] =
+                static_cast<uint16_t>(RankOfOrder(Moved(order, *places[move])));
+        }
+    }
+    // Seeds: the orders one pair from a home, which are the homes moved by every pair that
+    // leads to kPairSquare (a pair's inverse is a pair).
+    std::vector<int> seeds;
+    for (int quarter = 0; quarter < kHomes; ++quarter) {
+        Arrangement home;
+        ArrangementOf(ColourHomePosition(quarter), home);
+        t.homeShapeWedges[quarter] = static_cast<uint16_t>(RankOfOrder(home.wedges));
+        for (const PairingStep& step : t.pairSteps[0]) {
+            if (step.next == kPairSquare) {
+                seeds.push_back(RankOfOrder(Moved(home.wedges, step.wedges)));
+            }
+        }
+    }
+    std::sort(seeds.begin(), seeds.end());
+    seeds.erase(std::unique(seeds.begin(), seeds.end()), seeds.end());
+    t.sectorTwists = Distances(kKindOrders, seeds, [&](int rank, auto reach) {
+        reach(moves[static_cast<size_t>(rank)][0]);
+        ForEachSectorPair(moves, rank, [&](int to) {
+            if (to != rank) {
+                reach(to);
+            }
+        });
+    });
+    // After a pair: none more at an order one pair from home, else a revolve after the
+    // (3a,3b) that merges with the pair and leads nearest.
+    t.sectorTwistsAfterPair.assign(kKindOrders, kUnreached);
+    for (int rank = 0; rank < kKindOrders; ++rank) {
+        if (t.sectorTwists[static_cast<size_t>(rank)] == 0) {
+            t.sectorTwistsAfterPair[static_cast<size_t>(rank)] = 0;
+            continue;
+        }
+        int nearest = kUnreached;
+        ForEachSectorPair(moves, rank, [&](int to) {
+            nearest = std::min(nearest,
+                               static_cast<int>(t.sectorTwists[moves[static_cast<size_t>(to)][0]]));
+        });
+        t.sectorTwistsAfterPair[static_cast<size_t>(rank)] = static_cast<uint8_t>(nearest + 2);
+    }
 }
 
 TwoPhaseTables BuildTables() {
@@ -358,12 +445,38 @@ TwoPhaseTables BuildTables() {
             t.partner[arrangement.kites[place]] = arrangement.wedges[place];
         }
     }
+    for (int square = 0; square < kSquares; ++square) {
+        const auto stepOf = [](int next, const Order& wedges, const Order& kites) {
+            PairingStep step{static_cast<int8_t>(next), wedges, kites, {}};
+            for (int place = 0; place < kKindBlocks; ++place) {
+                step.wedgesBack[wedges[place]] = static_cast<int8_t>(place);
+            }
+            return step;
+        };
+        const SquareMove& revolve = t.squareMoves[square][kRevolve];
+        t.revolveSteps[square] = stepOf(revolve.next, revolve.wedges, revolve.kites);
+        PairingStep upper = stepOf(square, IdentityOrder(), IdentityOrder());
+        for (int u = 0; u < kSolverSlots; ++u) {
+            PairingStep both = upper;
+            for (int d = 0; d < kSolverSlots; ++d) {
+                if (u != 0 || d != 0) {
+                    t.pairSteps[square][kSolverSlots * u + d] = both;
+                }
+                const SquareMove& bottom = t.squareMoves[both.next][3];
+                both = stepOf(bottom.next, Moved(both.wedges, bottom.wedges),
+                              Moved(both.kites, bottom.kites));
+            }
+            const SquareMove& top = t.squareMoves[upper.next][1];
+            upper =
+                stepOf(top.next, Moved(upper.wedges, top.wedges), Moved(upper.kites, top.kites));
+        }
+    }
     const Order homePairing = IdentityOrder();
     const std::vector<std::array<int32_t, kKeyMoves>> pairingMoves = PairingMoves(t);
     for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
         const int m = MetricSlot(metric);
         t.pairingDistance[m] = PairingDistances(
-            metric, pairingMoves, kPairSquare * kKindOrders + RankOfOrder(homePairing));
+            metric, pairingMoves, {kPairSquare * kKindOrders + RankOfOrder(homePairing)});
         // Phase 2 keeps the parity of the sixteen blocks' order tied to the square shape
         // (its turns move a block past the first slot, its revolves are even): phase 1
         // aims at each square shape with the parity of the pairings phase 2 reaches there.
@@ -382,14 +495,16 @@ TwoPhaseTables BuildTables() {
         }
         t.toSquare[m] = ShapeParityDistances(t, metric, targets);
         t.toHome[m] = ShapeParityDistances(t, metric, {2 * t.homeShape});
-        t.sectorDistance[m] = SectorDistances(t, metric);
     }
+    t.sectorDistance = SectorKeyDistances(t);
+    BuildTwistSectorTables(t);
     size_t bytes = t.nextShape.size() * sizeof(t.nextShape[0]) + t.parityFlip.size() +
-                   t.squareOfShape.size() + sizeof(t.squareMoves) + sizeof(t.sectorMoves);
+                   t.squareOfShape.size() + sizeof(t.squareMoves) + sizeof(t.sectorMoves) +
+                   sizeof(t.pairSteps) + sizeof(t.revolveSteps);
     for (int m = 0; m < kMetrics; ++m) {
-        bytes += t.toSquare[m].size() + t.toHome[m].size() + t.pairingDistance[m].size() +
-                 t.sectorDistance[m].size();
+        bytes += t.toSquare[m].size() + t.toHome[m].size() + t.pairingDistance[m].size();
     }
+    bytes += t.sectorDistance.size() + t.sectorTwists.size() + t.sectorTwistsAfterPair.size();
     t.figures.bytes = bytes;
     t.figures.buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -409,11 +524,16 @@ struct FastSearch {
     uint64_t budget = 0;
     uint64_t nodes = 0;
     std::string phase1{};
+    std::vector<int> phase2{}; // in twists: pairs as 12u + d, revolves as kRevolveStep
     bool found = false;
     int best = 0;
     std::string bestKeys{};
 
+    uint64_t endpointLimit =
+        ~uint64_t{0}; // in twists: where phase 2 at this phase-1 solution stops
+
     bool OutOfBudget() const { return found && nodes >= budget; }
+    bool OutOfEndpoint() const { return found && nodes >= std::min(budget, endpointLimit); }
 };
 
 // Walks a table of exact distances down to 0: each step the first move, in a fixed order,
@@ -450,11 +570,11 @@ SquareState SquareStateAfter(const TwoPhaseTables& t, const SquareState& from, i
     return {move.next, Moved(from.wedges, move.wedges), Moved(from.kites, move.kites)};
 }
 
-// From a square shape: phase 2 walks the pairing home, phase 3 the sectors, key 5 ends.
+// From a square shape, in keys: phase 2 walks the pairing home, phase 3 the sectors, key 5
+// ends.
 void FinishFromSquare(FastSearch& s, int square, const Arrangement& arrangement) {
     const TwoPhaseTables& t = s.t;
     const int m = MetricSlot(s.metric);
-    const bool keys = s.metric == SolverMetric::Key;
     std::string moves = s.phase1;
     SquareState state{square, arrangement.wedges, arrangement.kites};
     const auto pairing = [&](const SquareState& at) {
@@ -466,49 +586,21 @@ void FinishFromSquare(FastSearch& s, int square, const Arrangement& arrangement)
             const SquareState next = SquareStateAfter(t, at, kRevolve);
             visit("3", 1, pairing(next), next);
         }
-        if (keys) {
-            for (int key : {0, 1, 3, 4}) {
-                const SquareState next = SquareStateAfter(t, at, key);
-                visit(std::string(1, static_cast<char>('1' + key)), 1, pairing(next), next);
-            }
-            return;
-        }
-        SquareState upper = at;
-        for (int u = 0; u < kSolverSlots; ++u) {
-            SquareState both = upper;
-            for (int d = 0; d < kSolverSlots; ++d) {
-                if (u != 0 || d != 0) {
-                    visit(KeysOfPair(u, d), 1, pairing(both), both);
-                }
-                both = SquareStateAfter(t, both, 3);
-            }
-            upper = SquareStateAfter(t, upper, 1);
+        for (int key : {0, 1, 3, 4}) {
+            const SquareState next = SquareStateAfter(t, at, key);
+            visit(std::string(1, static_cast<char>('1' + key)), 1, pairing(next), next);
         }
     });
     Order wedges = state.wedges;
     const auto sector = [&](const Order& order) {
-        return static_cast<int>(t.sectorDistance[m][static_cast<size_t>(RankOfOrder(order))]);
+        return static_cast<int>(t.sectorDistance[static_cast<size_t>(RankOfOrder(order))]);
     };
     WalkDown(s, wedges, sector(wedges), moves, [&](const Order& at, auto visit) {
         const Order revolved = Moved(at, t.sectorMoves[kSectorRevolve]);
         visit("3", 1, sector(revolved), revolved);
-        if (keys) {
-            for (int move = kUpperOn; move <= kBottomBack; ++move) {
-                const Order next = Moved(at, t.sectorMoves[move]);
-                visit(kSectorKeys[move], 3, sector(next), next);
-            }
-            return;
-        }
-        Order upper = at;
-        for (int a = 0; a < 4; ++a) {
-            Order both = upper;
-            for (int b = 0; b < 4; ++b) {
-                if (a != 0 || b != 0) {
-                    visit(KeysOfPair(3 * a, 3 * b), 1, sector(both), both);
-                }
-                both = Moved(both, t.sectorMoves[kBottomOn]);
-            }
-            upper = Moved(upper, t.sectorMoves[kUpperOn]);
+        for (int move = kUpperOn; move <= kBottomBack; ++move) {
+            const Order next = Moved(at, t.sectorMoves[move]);
+            visit(kSectorKeys[move], 3, sector(next), next);
         }
     });
     const std::string solution = SimplifiedKeys(moves + "5");
@@ -537,6 +629,173 @@ void SolveSquare(FastSearch& s) {
         return;
     }
     FinishFromSquare(s, square, arrangement);
+}
+
+constexpr int kRevolveStep = -1;
+
+int TwistPairingDistance(const TwoPhaseTables& t, int square, const Order& pairing) {
+    return t.pairingDistance[1][static_cast<size_t>(square * kKindOrders + RankOfOrder(pairing))];
+}
+
+std::string KeysOfStep(int step) {
+    return step == kRevolveStep ? "3" : KeysOfPair(step / kSolverSlots, step % kSolverSlots);
+}
+
+// Phase 3's twists, the final pair home included, after phase 2 ended with a pair or not.
+int TwistSectorCost(const TwoPhaseTables& t, const Order& wedges, bool afterPair) {
+    const size_t node = static_cast<size_t>(RankOfOrder(wedges));
+    return afterPair ? t.sectorTwistsAfterPair[node] : t.sectorTwists[node] + 1;
+}
+
+// Phase 3's keys in twists, walked as TwistSectorCost counts them, each step the first
+// move in a fixed order (a revolve, then pairs (3a,3b) by 12u + d) that leads one nearer.
+std::string TwistSectorKeys(FastSearch& s, Order wedges, bool afterPair) {
+    const TwoPhaseTables& t = s.t;
+    const auto distance = [&](const Order& order) {
+        return static_cast<int>(t.sectorTwists[static_cast<size_t>(RankOfOrder(order))]);
+    };
+    const auto& steps = t.pairSteps[kPairSquare];
+    const auto keeps = [&](int pair) { return steps[pair].next == kPairSquare; };
+    std::string keys;
+    if (afterPair && distance(wedges) != 0) {
+        // The pair (none at first) that merges with phase 2's last, then a revolve.
+        const int goal = t.sectorTwistsAfterPair[static_cast<size_t>(RankOfOrder(wedges))] - 2;
+        for (int pair = 0; pair < kPairs; ++pair) {
+            if (pair != 0 && !keeps(pair)) {
+                continue;
+            }
+            const Order moved = pair == 0 ? wedges : Moved(wedges, steps[pair].wedges);
+            const Order revolved = Moved(moved, t.revolveSteps[kPairSquare].wedges);
+            if (distance(revolved) == goal) {
+                keys += (pair == 0 ? "" : KeysOfStep(pair)) + "3";
+                wedges = revolved;
+                break;
+            }
+        }
+    }
+    for (int left = distance(wedges); left > 0; --left) {
+        ++s.nodes;
+        const Order revolved = Moved(wedges, t.revolveSteps[kPairSquare].wedges);
+        if (distance(revolved) == left - 1) {
+            keys += "3";
+            wedges = revolved;
+            continue;
+        }
+        for (int pair = 1; pair < kPairs; ++pair) {
+            const Order moved = Moved(wedges, steps[pair].wedges);
+            if (keeps(pair) && distance(moved) == left - 1) {
+                keys += KeysOfStep(pair);
+                wedges = moved;
+                break;
+            }
+        }
+    }
+    for (int pair = 1; pair < kPairs; ++pair) {
+        if (steps[pair].next == 0 &&
+            std::find(t.homeShapeWedges.begin(), t.homeShapeWedges.end(),
+                      RankOfOrder(Moved(wedges, steps[pair].wedges))) != t.homeShapeWedges.end()) {
+            return keys + KeysOfStep(pair);
+        }
+    }
+    return keys; // cannot happen: the table's orders at 0 are one pair from home
+}
+
+// The end of phase 2 in twists: phase 3's cost is a look-up, so every phase-2 solution is
+// weighed; the keys are walked only for one that could beat the best.
+void EndOfPairingTwists(FastSearch& s, int phase1Moves, const Order& wedges, bool afterPair) {
+    const int estimate =
+        phase1Moves + static_cast<int>(s.phase2.size()) + TwistSectorCost(s.t, wedges, afterPair);
+    if (s.found && estimate >= s.best) {
+        return;
+    }
+    std::string keys = s.phase1;
+    for (int step : s.phase2) {
+        keys += KeysOfStep(step);
+    }
+    const std::string sectorKeys = TwistSectorKeys(s, wedges, afterPair);
+    const std::string solution = SimplifiedKeys(keys + sectorKeys);
+    const int count = MovesOfKeys(solution, SolverMetric::Twist);
+    if (!s.found || count < s.best) {
+        s.found = true;
+        s.best = count;
+        s.bestKeys = solution;
+    }
+}
+
+// Phase 2 in twists to exactly `left` more moves, pairs and revolves alternating: every
+// solution of that length is ended by phase 3, until the budget is spent.
+void PairingSearchTwists(FastSearch& s, int phase1Moves, int square, const Order& pairing,
+                         const Order& wedges, int left, bool afterPair, bool afterRevolve) {
+    ++s.nodes;
+    if (left == 0) {
+        EndOfPairingTwists(s, phase1Moves, wedges, afterPair);
+        return;
+    }
+    if (s.OutOfEndpoint() ||
+        (s.found && phase1Moves + static_cast<int>(s.phase2.size()) + left >= s.best)) {
+        return;
+    }
+    const TwoPhaseTables& t = s.t;
+    const auto tryStep = [&](const PairingStep& step, int code, bool pair) {
+        Order next{};
+        for (int place = 0; place < kKindBlocks; ++place) {
+            next[place] = step.wedgesBack[pairing[step.kites[place]]];
+        }
+        if (TwistPairingDistance(t, step.next, next) > left - 1) {
+            return;
+        }
+        s.phase2.push_back(code);
+        PairingSearchTwists(s, phase1Moves, step.next, next, Moved(wedges, step.wedges), left - 1,
+                            pair, !pair);
+        s.phase2.pop_back();
+    };
+    if (!afterRevolve && t.revolveSteps[square].next >= 0) {
+        tryStep(t.revolveSteps[square], kRevolveStep, false);
+    }
+    if (afterPair) {
+        return;
+    }
+    // The pairs that land on the target come in sets that differ by a (3a,3b), which keeps
+    // the pairing and which phase 3 weighs as merged with the last pair: of the last pairs
+    // only those with u and d below 3 are tried.
+    const int most = left == 1 ? 3 : kSolverSlots;
+    for (int u = 0; u < most; ++u) {
+        for (int d = u == 0 ? 1 : 0; d < most && !s.OutOfEndpoint(); ++d) {
+            tryStep(t.pairSteps[square][kSolverSlots * u + d], kSolverSlots * u + d, true);
+        }
+    }
+}
+
+// At the end of a phase-1 solution in twists: phase 2 at its shortest and a little longer.
+// After a pair phase 2 begins with a revolve: a pair would merge with it, which is another
+// phase-1 solution of the same length.
+void SolveSquareTwists(FastSearch& s, int shape, int phase1Moves, bool afterPair,
+                       bool afterRevolve) {
+    const TwoPhaseTables& t = s.t;
+    // Only Q (phase 2's target) and the shape of key 1 keep to the square shapes by a revolve.
+    if (afterPair && t.revolveSteps[t.squareOfShape[static_cast<size_t>(shape)]].next < 0) {
+        return;
+    }
+    SolverPosition position = s.start;
+    Arrangement arrangement;
+    if (!PlayKeys(position, s.phase1) || !ArrangementOf(position, arrangement) ||
+        s.t.squareOfShape[static_cast<size_t>(arrangement.shape)] < 0) {
+        return; // cannot happen: the phase-1 table leads here
+    }
+    const int square = t.squareOfShape[static_cast<size_t>(arrangement.shape)];
+    const Order pairing = PairingOf(arrangement.wedges, arrangement.kites, t.partner);
+    const int shortest = TwistPairingDistance(t, square, pairing);
+    s.endpointLimit = s.nodes + static_cast<uint64_t>(shortest) + kPairingNodesPast;
+    for (int extra = 0; extra <= kPairingExtra || (!s.found && extra <= kPairingExtraFirst);
+         ++extra) {
+
+        if (s.OutOfEndpoint() || (s.found && phase1Moves + shortest + extra >= s.best)) {
+            return;
+        }
+        s.phase2.clear();
+        PairingSearchTwists(s, phase1Moves, square, pairing, arrangement.wedges, shortest + extra,
+                            afterPair, afterRevolve);
+    }
 }
 
 // The rule phase 1 keeps in the key metric: no key after its inverse, no two revolves,
@@ -590,34 +849,58 @@ void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, 
     }
 }
 
-// Phase 1 in the twist metric: pairs and revolves alternate.
+// Phase 1 in the twist metric: pairs and revolves alternate. A node is counted when it is
+// entered, so moves that the table rules out cost nothing.
 void ShapeSearchTwists(FastSearch& s, int shape, int parity, int cost, int limit, bool afterPair,
                        bool afterRevolve) {
     ++s.nodes;
-    const int left = ToSquare(s, shape, parity);
-    if (s.OutOfBudget() || cost + left > limit) {
-        return;
-    }
     if (cost == limit) {
-        SolveSquare(s);
+        SolveSquareTwists(s, shape, cost, afterPair, afterRevolve);
         return;
     }
     const size_t size = s.phase1.size();
     const int revolved = s.t.nextShape[shape][kRevolve];
     if (!afterRevolve && revolved >= 0) {
-        s.phase1 += "3";
-        ShapeSearchTwists(s, revolved, parity ^ (s.t.parityFlip[shape] >> kRevolve & 1), cost + 1,
-                          limit, false, true);
-        s.phase1.resize(size);
+        const int flipped = parity ^ (s.t.parityFlip[shape] >> kRevolve & 1);
+        if (cost + 1 + ToSquare(s, revolved, flipped) <= limit) {
+            s.phase1 += "3";
+            ShapeSearchTwists(s, revolved, flipped, cost + 1, limit, false, true);
+            s.phase1.resize(size);
+        }
     }
     if (afterPair) {
         return;
     }
     ForEachShapePair(s.t, shape, [&](int to, int flip, int u, int d) {
+        if (s.OutOfBudget() || cost + 1 + ToSquare(s, to, parity ^ flip) > limit) {
+            return;
+        }
         s.phase1 += KeysOfPair(u, d);
         ShapeSearchTwists(s, to, parity ^ flip, cost + 1, limit, true, false);
         s.phase1.resize(size);
     });
+}
+
+// The search of one position, which is not home, within `budget` nodes.
+FastSearch SearchFrom(const TwoPhaseTables& t, const SolverPosition& position, SolverMetric metric,
+                      uint64_t budget) {
+    Arrangement arrangement;
+    ArrangementOf(position, arrangement);
+    const int m = MetricSlot(metric);
+    FastSearch s{t, metric, position, budget};
+    const int parity = ArrangementParity(arrangement);
+    for (int limit = t.toSquare[m][static_cast<size_t>(2 * arrangement.shape + parity)];; ++limit) {
+        if (s.found && (s.OutOfBudget() || limit >= s.best)) {
+            break;
+        }
+        s.phase1.clear();
+        if (metric == SolverMetric::Key) {
+            ShapeSearchKeys(s, arrangement.shape, parity, 0, limit, KeyRule{});
+        } else {
+            ShapeSearchTwists(s, arrangement.shape, parity, 0, limit, false, false);
+        }
+    }
+    return s;
 }
 
 } // namespace
@@ -686,23 +969,24 @@ FastAnswer SolveColoursFast(const SolverPosition& position, SolverMetric metric,
     const uint64_t budget = nodeBudget != 0 ? nodeBudget
                                             : (metric == SolverMetric::Key ? kFastNodeBudgetKeys
                                                                            : kFastNodeBudgetTwists);
-    FastSearch s{t, metric, position, budget};
-    const int parity = ArrangementParity(arrangement);
-    for (int limit = t.toSquare[m][static_cast<size_t>(2 * arrangement.shape + parity)];; ++limit) {
-        if (s.found && (s.OutOfBudget() || limit >= s.best)) {
-            break;
-        }
-        s.phase1.clear();
-        if (metric == SolverMetric::Key) {
-            ShapeSearchKeys(s, arrangement.shape, parity, 0, limit, KeyRule{});
-        } else {
-            ShapeSearchTwists(s, arrangement.shape, parity, 0, limit, false, false);
-        }
+    if (metric == SolverMetric::Key) {
+        const FastSearch s = SearchFrom(t, position, metric, budget);
+        answer.moves = s.best;
+        answer.keys = s.bestKeys;
+        answer.nodes = s.nodes;
+    } else {
+        // In twists half the budget goes to the mirror image, whose stages are others; its
+        // solution, mirrored, ends at home's image, and keys 2 and 5 merge with its last pair.
+        const FastSearch own = SearchFrom(t, position, metric, (budget + 1) / 2);
+        const FastSearch image = SearchFrom(t, MirroredPosition(position), metric, budget / 2 + 1);
+        const std::string imageKeys =
+            SimplifiedKeys(MirroredKeys(image.bestKeys) + kMirroredHomeBack);
+        const int imageMoves = MovesOfKeys(imageKeys, metric);
+        answer.moves = imageMoves < own.best ? imageMoves : own.best;
+        answer.keys = imageMoves < own.best ? imageKeys : own.bestKeys;
+        answer.nodes = own.nodes + image.nodes;
     }
-    answer.moves = s.best;
-    answer.keys = s.bestKeys;
-    answer.notation = NotationOfKeys(s.bestKeys);
-    answer.nodes = s.nodes;
+    answer.notation = NotationOfKeys(answer.keys);
     return answer;
 }
 
@@ -721,8 +1005,7 @@ TwoPhaseReach ReachOfTwoPhaseTables() {
                                               [](uint8_t e) { return e != kUnreached; }));
     };
     reach.pairingsReached = std::min(reached(t.pairingDistance[0]), reached(t.pairingDistance[1]));
-    reach.sectorOrdersReached =
-        std::min(reached(t.sectorDistance[0]), reached(t.sectorDistance[1]));
+    reach.sectorOrdersReached = std::min(reached(t.sectorDistance), reached(t.sectorTwists));
     reach.shapeParitiesReached = std::min(reached(t.toHome[0]), reached(t.toHome[1]));
     const auto inQ = t.pairingDistance[0].begin() + kPairSquare * kKindOrders;
     reach.pairingsInPairSquare = static_cast<int>(

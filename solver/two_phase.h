@@ -20,9 +20,18 @@
 // the parity; so the parity of the sixteen blocks' order is tied to the square shape. The
 // table, built from home, shows it: it reaches exactly half of the 9 x 8! pairings, one
 // parity in each square shape (tests/solver checks the count).
-// Phase 1 aims at that parity. Phases 2 and 3 follow their tables; the search tries
-// longer phase-1 solutions, each finished by them, until it has spent its budget of
-// search nodes (not of time), so a position gets the same solution on every build.
+// Phase 1 aims at that parity. The search tries longer phase-1 solutions, each finished
+// by phases 2 and 3, until it has spent its budget of search nodes (not of time), so a
+// position gets the same solution on every build. In keys phases 2 and 3 follow their
+// tables. In twists, where a pair followed by a pair is one twist:
+//  - phase 2 is searched, not walked: its shortest solutions and those one move longer,
+//    a few nodes' worth at each phase-1 solution (many phase-1 solutions with a few
+//    phase-2 ones each do better than the other way round);
+//  - phase 3 ends with the pair that leaves Q for home, and its table counts that pair,
+//    and whether a first pair (3a,3b) merges with phase 2's last: every phase-2 solution
+//    is weighed by a look-up, and only one that could beat the best is walked;
+//  - half the budget goes to the position's mirror image (solver/mirror_image.h), whose
+//    stages are others, and the shorter solution is kept.
 #pragma once
 
 #include <cstdint>
@@ -32,9 +41,10 @@
 #include "solver/position.h"
 
 // Nodes a solve may visit before it keeps the best solution found (a first solution is
-// always completed), by metric: a node of the twist metric looks at up to 143 pairs.
+// always completed), by metric: a node of the twist metric looks at up to 143 pairs, the
+// phase-1 moves that its table rules out not counted.
 constexpr uint64_t kFastNodeBudgetKeys = 20000;
-constexpr uint64_t kFastNodeBudgetTwists = 3000;
+constexpr uint64_t kFastNodeBudgetTwists = 12000;
 
 struct FastAnswer {
     bool solved = false; // false: the position is not one (blocks unnamed or overlapping)

@@ -400,7 +400,7 @@ TEST(SolverColourScramble, ASeedGivesTheRecordedScrambles) {
     request.metric = SolverMetric::Twist;
     const std::vector<Scramble> twists = DrawScrambles(request);
     ASSERT_EQ(twists.size(), 1u);
-    EXPECT_EQ(twists[0].notation, "(-3,-2)/(-3,6)/(-1,-4)/(-3,-3)/(-2,1)/(-4,2)/(-2,-5)/(0,3)/"
-                                  "(0,-1)/(3,0)/(-4,1)/(-2,0)/(-4,6)/(-1,-2)/(0,-1)");
-    EXPECT_EQ(twists[0].moves, 29);
+    EXPECT_EQ(twists[0].notation, "(3,-2)/(3,3)/(0,3)/(-4,2)/(-3,3)/(-2,1)/(0,-4)/(-3,6)/"
+                                  "(-3,-4)/(-2,2)/(-4,2)/(-3,-2)/(0,-1)");
+    EXPECT_EQ(twists[0].moves, 25);
 }
