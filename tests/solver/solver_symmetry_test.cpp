@@ -25,6 +25,7 @@
 #include "solver/colour_position.h"
 #include "solver/position.h"
 #include "solver/position_index.h"
+#include "solver/solver.h"
 
 namespace {
 
@@ -294,4 +295,41 @@ TEST(SolverSymmetry, OnlyTheTopBottomMirrorKeepsHomeAndItsSplits) {
             EXPECT_EQ(SplitImages(g, kAxisHalves, landing), "");
         }
     }
+}
+
+// What the top-bottom mirror allows a table: a one-colour position and its mirror image
+// with the sets swapped are equally far from home, in both metrics, and so are the four
+// homes of four colours and their images with the upper and bottom columns traded. The
+// mirror through the revolve's axis keeps no distance: it takes home two keys away.
+TEST(SolverSymmetry, TheTopBottomMirrorKeepsEveryDistance) {
+    const Symmetry topBottom{true, false, 0};
+    auto mirrored = [&](const SolverPosition& position) {
+        SolverPosition image = Apply(topBottom, position);
+        for (PlacedBlock& block : image.blocks) {
+            block.upperSet = !block.upperSet;
+            if (block.block >= 0) {
+                block.block = static_cast<int8_t>(block.block ^ 4); // column c and c + 4
+            }
+        }
+        return image;
+    };
+    for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
+        const DistanceTable& table = GetDistanceTable(metric);
+        SeedRandomNumbers(metric == SolverMetric::Key ? 7 : 8);
+        int differing = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const uint32_t index = static_cast<uint32_t>(DrawRandomNumber()) % kPositionCount;
+            const SolverPosition position = PositionAt(index);
+            const uint32_t image = PositionIndexOf(mirrored(position));
+            EXPECT_EQ(DistanceOf(table, image), DistanceOf(table, index)) << index;
+            differing += image != index ? 1 : 0;
+        }
+        EXPECT_GT(differing, 1900); // the images are other positions
+    }
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        EXPECT_TRUE(IsColourHome(mirrored(ColourHomePosition(quarter)))) << quarter;
+    }
+    const DistanceTable& keys = GetDistanceTable(SolverMetric::Key);
+    EXPECT_EQ(DistanceOf(keys, PositionIndexOf(Apply(Symmetry{false, true, 6}, HomePosition()))),
+              2);
 }
