@@ -16,7 +16,6 @@
 // kites that show yellow against blue and red wedges with the kites that show red.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
