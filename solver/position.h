@@ -17,6 +17,18 @@
 //    between them, every block in its own set's layer. A layer turned by three slots
 //    looks the same and is the same position here. The four-colour program tells every
 //    block apart and has a stricter home (solver/colour_position.h).
+//  - Symmetries: of the 48 of two layers of twelve slots, four keep the keys (each key,
+//    seen through one, is a key): the identity, the mirror in the vertical plane through
+//    the revolve's axis (keys 1 and 2 trade places, and 4 and 5), the top-bottom mirror
+//    (1 and 4, 2 and 5) and the half turn about the revolve's axis (1 and 5, 2 and 4). The
+//    mirror and the half turn take home to its shape turned back by one slot in both
+//    layers, every three-slot sector reversed, so that no wedge stays in its kite's
+//    quarter; the mirror in the cut plane and the turns of the whole puzzle keep no
+//    revolve. Only the top-bottom mirror keeps home (the sets swapped): the one symmetry
+//    that a table or a search may fold positions by. It maps both splits of the blocks by
+//    side colour (home's halves across the cut and across the revolve's axis) onto
+//    themselves; nothing that keeps the keys maps one onto the other. tests/solver checks
+//    each of these on the block lists.
 #pragma once
 
 #include <array>

@@ -518,7 +518,11 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         out += kSolveVersion;
         return 0;
     }
+    // The one-colour tables take a second or more on a busy machine, so the answers that
+    // read them build them first, telling `progress`, as the large tables do.
     if (options.stats) {
+        GetDistanceTable(SolverMetric::Key, 0, progress);
+        GetDistanceTable(SolverMetric::Twist, 0, progress);
         PrintStats(options.json, out);
         return 0;
     }
@@ -528,6 +532,9 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         request.metric = options.metric;
         if (!Given(options, "--seed")) {
             request.seed = static_cast<uint32_t>(std::time(nullptr));
+        }
+        if (!request.colours || !options.fast) {
+            GetDistanceTable(request.metric, 0, progress);
         }
         const int largest = LargestScrambleDistance(request.colours, request.metric);
         if (request.minDistance > largest) {
@@ -558,6 +565,9 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
     if (!read || !PlayTokens(position, tokens, error)) {
         err += "korvex-solve: " + error + "\n";
         return kSolveUsageError;
+    }
+    if (!options.shape && !(options.colours && options.fast)) {
+        GetDistanceTable(options.metric, 0, progress);
     }
     if (options.all) {
         WriteAllSolutions(options, position, out);

@@ -90,51 +90,55 @@ bool ApplyKeyToStrings(SlotStrings& s, int move) {
     return true;
 }
 
-// Neighbours in the slot-string model: the five keys, or the revolve and every pair of
-// layer turns.
+// Neighbours by the keys of `apply` (a key 0..4 on a state, false for a refused revolve):
+// the five keys, or the revolve and every pair of layer turns. Both models' searches walk
+// their own moves this way.
 namespace {
 
-template <typename Visit>
-void ForEachStringNeighbour(const SlotStrings& from, SolverMetric metric, Visit visit) {
+template <typename State, typename Apply, typename Visit>
+void ForEachNeighbour(const State& from, SolverMetric metric, Apply apply, Visit visit) {
     if (metric == SolverMetric::Key) {
         for (int move = 0; move < kKeyMoves; ++move) {
-            SlotStrings to = from;
-            if (ApplyKeyToStrings(to, move)) {
+            State to = from;
+            if (apply(to, move)) {
                 visit(to);
             }
         }
         return;
     }
-    SlotStrings revolved = from;
-    if (ApplyKeyToStrings(revolved, 2)) {
+    State revolved = from;
+    if (apply(revolved, 2)) {
         visit(revolved);
     }
-    SlotStrings upper = from;
+    State upper = from;
     for (int u = 0; u < kSolverSlots; ++u) {
-        SlotStrings both = upper;
+        State both = upper;
         for (int d = 0; d < kSolverSlots; ++d) {
             if (u != 0 || d != 0) {
                 visit(both);
             }
-            ApplyKeyToStrings(both, 3);
+            apply(both, 3);
         }
-        ApplyKeyToStrings(upper, 1);
+        apply(upper, 1);
     }
 }
 
-} // namespace
-
-// Breadth-first search over slot strings from home, to `depth` levels (the kinds alone
-// when `shapesOnly`): each string with its distance.
-std::map<std::string, int> SearchStrings(SolverMetric metric, bool shapesOnly, int depth) {
-    const SlotStrings home = SlotStringsOf(HomePosition());
-    auto keyOf = [&](const SlotStrings& s) { return shapesOnly ? s.kinds : s.kinds + s.sets; };
-    std::map<std::string, int> distance{{keyOf(home), 0}};
-    std::vector<SlotStrings> frontier{home};
+// Breadth-first search from `homes` to `depth` levels: each state's key (`keyOf`) with its
+// distance; a state whose key was met before is not searched again.
+template <typename State, typename Apply, typename KeyOf>
+std::map<std::string, int> SearchLevels(const std::vector<State>& homes, SolverMetric metric,
+                                        int depth, Apply apply, KeyOf keyOf) {
+    std::map<std::string, int> distance;
+    std::vector<State> frontier;
+    for (const State& home : homes) {
+        if (distance.emplace(keyOf(home), 0).second) {
+            frontier.push_back(home);
+        }
+    }
     for (int level = 1; level <= depth && !frontier.empty(); ++level) {
-        std::vector<SlotStrings> next;
-        for (const SlotStrings& from : frontier) {
-            ForEachStringNeighbour(from, metric, [&](const SlotStrings& to) {
+        std::vector<State> next;
+        for (const State& from : frontier) {
+            ForEachNeighbour(from, metric, apply, [&](const State& to) {
                 if (distance.emplace(keyOf(to), level).second) {
                     next.push_back(to);
                 }
@@ -143,6 +147,33 @@ std::map<std::string, int> SearchStrings(SolverMetric metric, bool shapesOnly, i
         frontier.swap(next);
     }
     return distance;
+}
+
+std::string StringsKey(const SlotStrings& s) { return s.kinds + s.sets; }
+
+} // namespace
+
+std::map<std::string, int> SearchStrings(SolverMetric metric, bool shapesOnly, int depth) {
+    const std::vector<SlotStrings> home{SlotStringsOf(HomePosition())};
+    if (shapesOnly) {
+        return SearchLevels(home, metric, depth, ApplyKeyToStrings,
+                            [](const SlotStrings& s) { return s.kinds; });
+    }
+    return SearchLevels(home, metric, depth, ApplyKeyToStrings, StringsKey);
+}
+
+std::vector<SolverPosition> ColourHomePositions() {
+    std::vector<SolverPosition> homes;
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        homes.push_back(ColourHomePosition(quarter));
+    }
+    return homes;
+}
+
+std::map<std::string, int> SearchBlockLists(SolverMetric metric, int depth,
+                                            const std::vector<SolverPosition>& homes,
+                                            const PositionKey& keyOf) {
+    return SearchLevels(homes, metric, depth, ApplyKeyMove, keyOf);
 }
 
 SlotStrings NamedStringsOf(const SolverPosition& position) {
@@ -188,23 +219,7 @@ std::string PositionTextOfNames(const SlotStrings& named) {
 }
 
 std::map<std::string, int> SearchNamedStrings(SolverMetric metric, int depth) {
-    std::map<std::string, int> distance;
-    std::vector<SlotStrings> frontier = FourColourHomeStrings();
-    for (const SlotStrings& home : frontier) {
-        distance.emplace(home.kinds + home.sets, 0);
-    }
-    for (int level = 1; level <= depth && !frontier.empty(); ++level) {
-        std::vector<SlotStrings> next;
-        for (const SlotStrings& from : frontier) {
-            ForEachStringNeighbour(from, metric, [&](const SlotStrings& to) {
-                if (distance.emplace(to.kinds + to.sets, level).second) {
-                    next.push_back(to);
-                }
-            });
-        }
-        frontier.swap(next);
-    }
-    return distance;
+    return SearchLevels(FourColourHomeStrings(), metric, depth, ApplyKeyToStrings, StringsKey);
 }
 
 int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric) {

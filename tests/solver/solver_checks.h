@@ -6,10 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "solver/colour_position.h"
 #include "solver/distance_table.h"
 #include "solver/position.h"
 
@@ -30,6 +32,17 @@ bool ApplyKeyToStrings(SlotStrings& strings, int move);
 std::map<std::string, int> SearchStrings(SolverMetric metric, bool shapesOnly, int depth);
 // The shape's distance by that search, to every depth.
 int ShapeDistanceByStrings(const SolverPosition& position, SolverMetric metric);
+
+// Breadth-first search over the solver's own block lists (ApplyKeyMove, nothing of its
+// tables) from `homes` to `depth` levels: each position's key with its distance. The key
+// is the page's position text, or what `keyOf` makes of the position: the text of its
+// projection, say, where positions that differ only outside it count as one.
+using PositionKey = std::function<std::string(const SolverPosition&)>;
+// The four four-colour homes (ColourHomePosition 0..3), where such searches start.
+std::vector<SolverPosition> ColourHomePositions();
+std::map<std::string, int> SearchBlockLists(SolverMetric metric, int depth,
+                                            const std::vector<SolverPosition>& homes,
+                                            const PositionKey& keyOf = PositionText);
 
 // Four colours in the slot-string model: the sets' string holds each block's name instead
 // (A..H the wedges, a..h the kites, by their place in the block table), which the moves

@@ -37,47 +37,7 @@ SolverPosition AfterKeys(SolverPosition position, const std::string& keys) {
 // Every four-colour position within `depth` moves of one of the homes, with its distance,
 // by breadth-first search over the block lists (no table of the solver's).
 std::map<std::string, int> SearchFromHomes(SolverMetric metric, int depth) {
-    std::map<std::string, int> distance;
-    std::vector<SolverPosition> frontier;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        frontier.push_back(ColourHomePosition(quarter));
-        distance.emplace(PositionText(frontier.back()), 0);
-    }
-    for (int level = 1; level <= depth; ++level) {
-        std::vector<SolverPosition> next;
-        auto reach = [&](const SolverPosition& position) {
-            if (distance.emplace(PositionText(position), level).second) {
-                next.push_back(position);
-            }
-        };
-        for (const SolverPosition& from : frontier) {
-            SolverPosition revolved = from;
-            if (ApplyKeyMove(revolved, 2)) {
-                reach(revolved);
-            }
-            if (metric == SolverMetric::Key) {
-                for (int move : {0, 1, 3, 4}) {
-                    SolverPosition turned = from;
-                    ApplyKeyMove(turned, move);
-                    reach(turned);
-                }
-                continue;
-            }
-            SolverPosition upper = from;
-            for (int u = 0; u < kSolverSlots; ++u) {
-                SolverPosition both = upper;
-                for (int d = 0; d < kSolverSlots; ++d) {
-                    if (u != 0 || d != 0) {
-                        reach(both);
-                    }
-                    ApplyKeyMove(both, 3);
-                }
-                ApplyKeyMove(upper, 1);
-            }
-        }
-        frontier.swap(next);
-    }
-    return distance;
+    return SearchBlockLists(metric, depth, ColourHomePositions());
 }
 
 // A solution is right when it is a sequence of allowed keys that ends at one of the homes,

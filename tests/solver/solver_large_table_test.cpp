@@ -51,50 +51,9 @@ uint32_t NodeOf(const SolverPosition& position, BlockKind kind) {
 // Every projected position within `depth` moves of a home's projection, by breadth-first
 // search over the block lists and their texts (nothing of the tables).
 std::map<std::string, int> SearchProjection(SolverMetric metric, BlockKind kind, int depth) {
-    std::map<std::string, int> distance;
-    std::vector<SolverPosition> frontier;
-    for (int quarter = 0; quarter < 4; ++quarter) {
-        const SolverPosition home = Projected(ColourHomePosition(quarter), kind);
-        if (distance.emplace(PositionText(home), 0).second) {
-            frontier.push_back(home);
-        }
-    }
-    for (int level = 1; level <= depth; ++level) {
-        std::vector<SolverPosition> next;
-        auto reach = [&](const SolverPosition& moved) {
-            const SolverPosition position = Projected(moved, kind);
-            if (distance.emplace(PositionText(position), level).second) {
-                next.push_back(position);
-            }
-        };
-        for (const SolverPosition& from : frontier) {
-            SolverPosition revolved = from;
-            if (ApplyKeyMove(revolved, 2)) {
-                reach(revolved);
-            }
-            if (metric == SolverMetric::Key) {
-                for (int move : {0, 1, 3, 4}) {
-                    SolverPosition turned = from;
-                    ApplyKeyMove(turned, move);
-                    reach(turned);
-                }
-                continue;
-            }
-            SolverPosition upper = from;
-            for (int u = 0; u < kSolverSlots; ++u) {
-                SolverPosition both = upper;
-                for (int d = 0; d < kSolverSlots; ++d) {
-                    if (u != 0 || d != 0) {
-                        reach(both);
-                    }
-                    ApplyKeyMove(both, 3);
-                }
-                ApplyKeyMove(upper, 1);
-            }
-        }
-        frontier.swap(next);
-    }
-    return distance;
+    return SearchBlockLists(
+        metric, depth, ColourHomePositions(),
+        [kind](const SolverPosition& position) { return PositionText(Projected(position, kind)); });
 }
 
 // The texts whose distance in the table differs from the search's, and the levels whose

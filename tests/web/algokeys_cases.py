@@ -436,21 +436,13 @@ def case_algokeys_access(ctx, program):
         fail("animated in the panels: %r" % moving)
     # Reduced motion: the program waits for its start; the keys are changed before it, and
     # the new key plays once it runs.
-    driver = ctx.browser.driver
-    driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-        "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
-    try:
-        driver.get("%sindex.html?program=%s" % (ctx.address, program))
-        wait_until("the start button", lambda: driver.execute_script(
-            "return !document.getElementById('waiting').hidden"), timeout=60)
+    with page_cases.reduced_motion_page(ctx, program) as driver:
         open_keys(page)
         if page.js("return [window.korvex.setKey('1', 'f'), window.korvex.frameSteps]") != [
                 {"ok": True}, 0]:
             fail("a key changed before the start, or the program started: %r" % page.js(
                 "return window.korvex.frameSteps"))
-        page.js("document.getElementById('start').click()")
-        wait_until("the first frame after the start", lambda: page.js(
-            "return window.korvex.firstFrameAt !== null"), timeout=60)
+        page_cases.press_start(driver)
         page.hook_press("s")
         wait_rest(page)
         page.hook_press("i")
@@ -458,8 +450,6 @@ def case_algokeys_access(ctx, program):
         page.keys("f")
         wait_until("key f's move after the start", lambda: log(page) == "(-1,0)", timeout=30)
         page.js("window.korvex.restoreKeys()")
-    finally:
-        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
     return "named, reached by Tab, changed by keys; %s; nothing animated; with reduced " \
         "motion a key changed before the start plays after it" % contrast
 

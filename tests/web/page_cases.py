@@ -5,6 +5,7 @@ reduced motion and bounded memory. web_tests.py runs these cases beside its own.
 Each case takes (ctx, program) as web_tests.py's cases do and returns a one-line detail.
 """
 
+import contextlib
 import json
 import os
 import re
@@ -896,8 +897,10 @@ def case_program_files(ctx, program):
         " | ".join(named)
 
 
-def case_reduced_motion(ctx, program):
-    """With reduced motion asked for, the program waits for the player's start."""
+@contextlib.contextmanager
+def reduced_motion_page(ctx, program):
+    """The page loaded with reduced motion asked for, up to the start button it shows then;
+    the block runs with the browser's driver, and the asking ends with it."""
     driver = ctx.browser.driver
     driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
         "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
@@ -905,15 +908,26 @@ def case_reduced_motion(ctx, program):
         driver.get("%sindex.html?program=%s" % (ctx.address, program))
         wait_until("the start button", lambda: driver.execute_script(
             "return !document.getElementById('waiting').hidden"), timeout=LOAD_TIMEOUT)
+        yield driver
+    finally:
+        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+
+
+def press_start(driver):
+    """Clicks the start button of a page that waits for it, up to the first frame."""
+    driver.execute_script("document.getElementById('start').click()")
+    wait_until("the first frame after the start", lambda: driver.execute_script(
+        "return window.korvex.firstFrameAt !== null"), timeout=LOAD_TIMEOUT)
+
+
+def case_reduced_motion(ctx, program):
+    """With reduced motion asked for, the program waits for the player's start."""
+    with reduced_motion_page(ctx, program) as driver:
         time.sleep(1.5)
         waited = driver.execute_script("return [window.korvex.frameSteps, window.korvex.stdout()]")
         if waited != [0, ""]:
             fail("before the start: %d frame steps, output %r" % (waited[0], waited[1][:100]))
-        driver.execute_script("document.getElementById('start').click()")
-        wait_until("the first frame after the start", lambda: driver.execute_script(
-            "return window.korvex.firstFrameAt !== null"), timeout=LOAD_TIMEOUT)
-    finally:
-        driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
+        press_start(driver)
     return "no frame for 1.5 s, then started"
 
 
