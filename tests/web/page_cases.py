@@ -14,7 +14,7 @@ import time
 from urllib.parse import quote
 
 from korvex_tests import facts
-from korvex_tests.browser import LOAD_TIMEOUT, Browser, PageSession
+from korvex_tests.browser import LOAD_TIMEOUT, PAGE_READY, Browser, PageSession
 from korvex_tests.display import fail, wait_following, wait_until
 from korvex_tests.site import serve_folder
 from selenium.webdriver.common.action_chains import ActionChains
@@ -546,8 +546,7 @@ SHARED_KEYS = ["3"] + ["4"] * 6 + ["3", "1", "1", "1", "4", "4", "4", "3", "2"]
 
 def load_until(driver, url, what):
     driver.get(url)
-    wait_until(what, lambda: driver.execute_script(
-        "return !!(window.korvex && window.korvex.firstFrameAt)"), timeout=LOAD_TIMEOUT)
+    wait_until(what, lambda: driver.execute_script(PAGE_READY), timeout=LOAD_TIMEOUT)
 
 
 def case_share(ctx, program):
@@ -800,8 +799,8 @@ def case_offline(ctx, program):
             visited = use_offline(offline_session(driver, program), program, driver)
             driver.find_element(By.CSS_SELECTOR, '#programs a[data-program="%s"]' % other).click()
             wait_until("the other program's first frame", lambda: driver.execute_script(
-                "return window.korvexProgram === arguments[0] && !!(window.korvex &&"
-                " window.korvex.firstFrameAt)", other), timeout=LOAD_TIMEOUT)
+                "if (window.korvexProgram !== arguments[0]) return false; " + PAGE_READY,
+                other), timeout=LOAD_TIMEOUT)
             unvisited = use_offline(offline_session(driver, other), other, driver)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
