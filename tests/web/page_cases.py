@@ -222,13 +222,25 @@ def case_layout(ctx, program):
     """At 1280x800 and at 390x844 with touch the canvas and the five move controls are in
     view at load and after each is pressed; on the phone the canvas takes 90 % of the width
     and each control is at least 44x44; upper turns above the revolve above bottom turns;
-    every control has a name; the console wraps its lines."""
+    every control has a name; the console wraps its lines. The panels beside the puzzle
+    come in a frame after its first, and their coming does not move the canvas."""
     driver = ctx.browser.driver
     details = []
     try:
         for size, width, height, touch in SIZES:
             set_viewport(driver, width, height, touch)
             page = ctx.page(program)
+            came = page.js("return [window.korvex.firstFrameAt, window.korvex.panelsShownAt]")
+            if not (came[0] and came[1] and came[1] > came[0]):
+                fail("%s: the first frame at %r, the panels beside it at %r: not after it"
+                     % (size, came[0], came[1]))
+            with_panels = canvas_box(page)
+            page.js("document.getElementById('keys').hidden = true")
+            alone = canvas_box(page)
+            page.js("document.getElementById('keys').hidden = false")
+            if alone != with_panels:
+                fail("%s: the canvas lies at %r at the first frame and at %r once the panels"
+                     " have come" % (size, alone, with_panels))
             boxes = {b["key"]: b for b in move_boxes(page)}
             if sorted(boxes) != MOVE_KEYS:
                 fail("%s: the move controls carry data-key %r" % (size, sorted(boxes)))
@@ -833,6 +845,8 @@ def case_program_files(ctx, program):
                 steps = browser.driver.execute_script("return window.korvex.frameSteps")
                 if steps != 0:
                     fail("%d frame steps without a .wasm" % steps)
+                if browser.driver.execute_script("return document.getElementById('keys').hidden"):
+                    fail("without a .wasm the panels beside the puzzle stay hidden")
                 shutil.copy(os.path.join(ctx.args.site, program + ".wasm"), site)
                 named = []
                 # The solver's and the page's later files, one missing at a time: the page or
@@ -904,6 +918,8 @@ def case_reduced_motion(ctx, program):
         driver.get("%sindex.html?program=%s" % (ctx.address, program))
         wait_until("the start button", lambda: driver.execute_script(
             "return !document.getElementById('waiting').hidden"), timeout=LOAD_TIMEOUT)
+        if driver.execute_script("return document.getElementById('keys').hidden"):
+            fail("the panels beside the puzzle are hidden while the program waits")
         time.sleep(1.5)
         waited = driver.execute_script("return [window.korvex.frameSteps, window.korvex.stdout()]")
         if waited != [0, ""]:
