@@ -16,9 +16,13 @@ add_library(OpenGL::GLU INTERFACE IMPORTED GLOBAL)
 add_library(GLUT::GLUT INTERFACE IMPORTED GLOBAL)
 target_link_options(GLUT::GLUT INTERFACE "SHELL:-s LEGACY_GL_EMULATION=1")
 # The WebGL extensions the drawing never uses stay off: the runtime would otherwise turn on
-# every one the browser has, about a millisecond each, before the first frame. The floor
-# page of the web figures is measured with and without this.
-set(KORVEX_WEB_GL_LINK_OPTIONS "SHELL:-s GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0")
+# every one the browser has, about a millisecond each, before the first frame. Nothing asks
+# the GL for its errors, its version or its extensions, so the runtime neither records the
+# errors of each call nor carries the code that rewrites those strings. The floor page of
+# the web figures is measured with and without this.
+set(KORVEX_WEB_GL_LINK_OPTIONS "SHELL:-s GL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0"
+    "SHELL:-s GL_TRACK_ERRORS=0" "SHELL:-s GL_EMULATE_GLES_VERSION_STRING_FORMAT=0"
+    "SHELL:-s GL_EXTENSIONS_IN_PREFIXED_FORMAT=0")
 
 # Small rather than fast: the first visit loads the whole program, and a frame step costs
 # little either way. Neither level changes a result: no fast-math, no contraction, and the
@@ -65,6 +69,11 @@ function(korvex_finish_web_program name factory)
     "SHELL:-s EXPORTED_FUNCTIONS=_main,_PressKey,_PageState,_PageOrbit,_PageMove,_PagePlayShared,_KorvexPosition,_PageText,_PageTextRoom,_PageCodes,_PageMessage,_PageReadMoves,_PageCheckMoves,_PageWriteNotation,_PageViewAngle,_PageSetView,_PageViewMatrices"
     "SHELL:-s EXPORTED_RUNTIME_METHODS=UTF8ToString"
     "SHELL:--js-library ${KORVEX_WEB_DIR}/stdout_bytes.js"
+    # The runtime reads only the options the page hands it (korvex_page.js: start), and
+    # decodes text with the browser's TextDecoder alone: less of it to read before the
+    # first frame.
+    "SHELL:-s INCOMING_MODULE_JS_API=canvas,instantiateWasm,onAbort,onExit,postMainLoop,preMainLoop,printErr"
+    "SHELL:-s TEXTDECODER=2"
     ${KORVEX_WEB_GL_LINK_OPTIONS}
     "-Oz" "SHELL:-s MALLOC=emmalloc")
   set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${KORVEX_WEB_DIR}/stdout_bytes.js)

@@ -2,6 +2,7 @@
 """The browser build's figures, printed (scripts/web bench). No goal is checked here.
 
     web_bench.py --site build-web --floor build-web-cmake/bench/web --native build-bench/bench/web
+                 [--first-frame] [--loads N] [--solver-only]
 
 1. per program: .wasm and .js, raw and gzip -9;
    and what the first visit for one program loads, together;
@@ -109,13 +110,24 @@ def first_frame(driver, url, expression):
 FLOORS = [("floor", "floor: GLUT page, defaults"), ("floor-lean", "floor: the same, lean WebGL")]
 
 
-def load_times(browser, site_address, floor_addresses):
+def load_average():
+    """The machine's load over the last minute, which the load times depend on."""
+    try:
+        with open("/proc/loadavg") as f:
+            return float(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return float("nan")
+
+
+def load_times(browser, site_address, floor_addresses, loads=LOADS):
     print("\nLoad to first frame, ms after navigation start (median of %d fresh loads;"
-          " goal: at most 1.1 x the floor)" % LOADS)
+          " goal: at most 1.1 x the floor)" % loads)
     driver = browser.driver
     floors = {name: [] for name, _ in FLOORS}
     programs = {p: [] for p in PROGRAMS}
-    for _ in range(LOADS):  # interleaved, so that a slow moment hits every page alike
+    panels = {p: [] for p in PROGRAMS}  # shown in the animation frame after the first
+    averages = [load_average()]
+    for _ in range(loads):  # interleaved, so that a slow moment hits every page alike
         for name, _ in FLOORS:
             floors[name].append(first_frame(driver, floor_addresses[name] + "floor.html",
                                             "window.floorFirstFrameAt"))
@@ -123,6 +135,11 @@ def load_times(browser, site_address, floor_addresses):
             programs[program].append(first_frame(
                 driver, "%sindex.html?program=%s" % (site_address, program),
                 "window.korvex && window.korvex.firstFrameAt"))
+            panels[program].append(wait_until("the panels beside the puzzle", lambda: (
+                driver.execute_script("return window.korvex.panelsShownAt")), timeout=60))
+        averages.append(load_average())
+    print("  the machine's load average (1 min) during the loads: %.1f to %.1f"
+          % (min(averages), max(averages)))
     medians = {}
     for name, caption in FLOORS:
         medians[name] = statistics.median(floors[name])
@@ -134,6 +151,9 @@ def load_times(browser, site_address, floor_addresses):
             program + " page", median,
             ", ".join("%.2f x %s" % (median / medians[name], name) for name, _ in FLOORS),
             " ".join("%.0f" % t for t in programs[program])))
+    for program in PROGRAMS:
+        print("  %-28s %8.1f   (the panels beside the puzzle, shown the frame after)"
+              % (program + " panels", statistics.median(panels[program])))
 
 
 STEPS_PER_FRAME = """
@@ -405,6 +425,10 @@ def main():
     parser.add_argument("--native", required=True, help="build folder of bench/web (native)")
     parser.add_argument("--solver-only", action="store_true",
                         help="only the solver's figures: its download and the first Hint")
+    parser.add_argument("--first-frame", action="store_true",
+                        help="only the sizes and the load to first frame")
+    parser.add_argument("--loads", type=int, default=LOADS,
+                        help="fresh loads of each page for the load to first frame")
     args = parser.parse_args()
 
     if not args.solver_only:
@@ -418,7 +442,9 @@ def main():
         with Browser() as browser:
             print("\n(headless Chromium %s, software WebGL)" % browser.version())
             if not args.solver_only:
-                load_times(browser, site_address, floor_addresses)
+                load_times(browser, site_address, floor_addresses, args.loads)
+                if args.first_frame:
+                    return
                 results = steps_per_frame(browser, site_address)
                 memory(browser, site_address)
             solver_figures(browser, site_address, args.site, args.floor)

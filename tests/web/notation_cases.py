@@ -14,7 +14,7 @@ import os
 import subprocess
 from urllib.parse import quote
 
-from korvex_tests.browser import LOAD_TIMEOUT
+from korvex_tests.browser import LOAD_TIMEOUT, PAGE_READY
 from korvex_tests.display import fail, wait_until
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -43,8 +43,8 @@ def read_table():
 
 def load(driver, url):
     driver.get(url)
-    wait_until("the page's first frame", lambda: driver.execute_script(
-        "return !!(window.korvex && window.korvex.firstFrameAt)"), timeout=LOAD_TIMEOUT)
+    wait_until("the page's first frame and its panels", lambda: driver.execute_script(
+        PAGE_READY), timeout=LOAD_TIMEOUT)
 
 
 def page_error(driver):

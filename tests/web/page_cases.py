@@ -15,7 +15,7 @@ import time
 from urllib.parse import quote
 
 from korvex_tests import facts
-from korvex_tests.browser import LOAD_TIMEOUT, Browser, PageSession
+from korvex_tests.browser import LOAD_TIMEOUT, PAGE_READY, Browser, PageSession
 from korvex_tests.display import fail, wait_following, wait_until
 from korvex_tests.site import serve_folder
 from selenium.webdriver.common.action_chains import ActionChains
@@ -223,13 +223,25 @@ def case_layout(ctx, program):
     """At 1280x800 and at 390x844 with touch the canvas and the five move controls are in
     view at load and after each is pressed; on the phone the canvas takes 90 % of the width
     and each control is at least 44x44; upper turns above the revolve above bottom turns;
-    every control has a name; the console wraps its lines."""
+    every control has a name; the console wraps its lines. The panels beside the puzzle
+    come in a frame after its first, and their coming does not move the canvas."""
     driver = ctx.browser.driver
     details = []
     try:
         for size, width, height, touch in SIZES:
             set_viewport(driver, width, height, touch)
             page = ctx.page(program)
+            came = page.js("return [window.korvex.firstFrameAt, window.korvex.panelsShownAt]")
+            if not (came[0] and came[1] and came[1] > came[0]):
+                fail("%s: the first frame at %r, the panels beside it at %r: not after it"
+                     % (size, came[0], came[1]))
+            with_panels = canvas_box(page)
+            page.js("document.getElementById('keys').hidden = true")
+            alone = canvas_box(page)
+            page.js("document.getElementById('keys').hidden = false")
+            if alone != with_panels:
+                fail("%s: the canvas lies at %r at the first frame and at %r once the panels"
+                     " have come" % (size, alone, with_panels))
             boxes = {b["key"]: b for b in move_boxes(page)}
             if sorted(boxes) != MOVE_KEYS:
                 fail("%s: the move controls carry data-key %r" % (size, sorted(boxes)))
@@ -547,8 +559,7 @@ SHARED_KEYS = ["3"] + ["4"] * 6 + ["3", "1", "1", "1", "4", "4", "4", "3", "2"]
 
 def load_until(driver, url, what):
     driver.get(url)
-    wait_until(what, lambda: driver.execute_script(
-        "return !!(window.korvex && window.korvex.firstFrameAt)"), timeout=LOAD_TIMEOUT)
+    wait_until(what, lambda: driver.execute_script(PAGE_READY), timeout=LOAD_TIMEOUT)
 
 
 def case_share(ctx, program):
@@ -801,8 +812,8 @@ def case_offline(ctx, program):
             visited = use_offline(offline_session(driver, program), program, driver)
             driver.find_element(By.CSS_SELECTOR, '#programs a[data-program="%s"]' % other).click()
             wait_until("the other program's first frame", lambda: driver.execute_script(
-                "return window.korvexProgram === arguments[0] && !!(window.korvex &&"
-                " window.korvex.firstFrameAt)", other), timeout=LOAD_TIMEOUT)
+                "if (window.korvexProgram !== arguments[0]) return false; " + PAGE_READY,
+                other), timeout=LOAD_TIMEOUT)
             unvisited = use_offline(offline_session(driver, other), other, driver)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
@@ -835,6 +846,8 @@ def case_program_files(ctx, program):
                 steps = browser.driver.execute_script("return window.korvex.frameSteps")
                 if steps != 0:
                     fail("%d frame steps without a .wasm" % steps)
+                if browser.driver.execute_script("return document.getElementById('keys').hidden"):
+                    fail("without a .wasm the panels beside the puzzle stay hidden")
                 shutil.copy(os.path.join(ctx.args.site, program + ".wasm"), site)
                 named = []
                 # The solver's and the page's later files, one missing at a time: the page or
@@ -923,6 +936,8 @@ def press_start(driver):
 def case_reduced_motion(ctx, program):
     """With reduced motion asked for, the program waits for the player's start."""
     with reduced_motion_page(ctx, program) as driver:
+        if driver.execute_script("return document.getElementById('keys').hidden"):
+            fail("the panels beside the puzzle are hidden while the program waits")
         time.sleep(1.5)
         waited = driver.execute_script("return [window.korvex.frameSteps, window.korvex.stdout()]")
         if waited != [0, ""]:

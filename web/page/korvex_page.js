@@ -270,10 +270,21 @@
     frameSteps: 0,
     stepMilliseconds: 0,
     firstFrameAt: null,
+    panelsShownAt: null,
     state: function () { return lastState; },
   };
 
   function focusCanvas() { canvas.focus({ preventScroll: true }); }
+
+  // The panels beside the puzzle (index.html: hidden) come in the animation frame after
+  // the puzzle's first, so that the first frame waits for the canvas alone: their layout
+  // and painting cost about as much as the program's start. When the program does not
+  // start on its own, or cannot, they come at once.
+  function showPanels() {
+    if (!$('keys').hidden) return;
+    $('keys').hidden = false;
+    hook.panelsShownAt = performance.now();
+  }
 
   // The player's own keys, kept by the keys panel: an action, named by the program's key
   // that does it, is typed as another key; its own key then does nothing. Read here, so
@@ -666,11 +677,15 @@
           });
         }).catch(function (error) {
           setText('status-run', programName + '.wasm could not be loaded: ' + error);
+          showPanels();
         });
         return {};
       },
       onExit: ended,
-      onAbort: function (what) { setText('status-run', programName + ' stopped: ' + what); },
+      onAbort: function (what) {
+        setText('status-run', programName + ' stopped: ' + what);
+        showPanels();
+      },
       preMainLoop: function () { stepStarted = performance.now(); },
       postMainLoop: function () {
         const now = performance.now();
@@ -678,6 +693,7 @@
         hook.frameSteps++;
         if (hook.firstFrameAt === null) {
           hook.firstFrameAt = now;
+          window.requestAnimationFrame(showPanels);
           startOffline();
           loadSolverPanel();
           for (const key in myKeys) { loadKeysPanel(); break; } // to name them on the buttons
@@ -908,6 +924,7 @@
     // Reduced motion: nothing moves until the player asks for it.
     if (window.matchMedia('(prefers-reduced-motion: reduce)').matches) {
       setText('status-run', programName + ' waits for you to start it.');
+      showPanels();
       $('waiting').hidden = false;
       $('start').focus();
     } else {
@@ -915,5 +932,6 @@
     }
   }, function () {
     setText('status-run', programName + '.js could not be loaded (build it with scripts/web).');
+    showPanels();
   });
 })();

@@ -29,6 +29,10 @@ except ImportError:  # named, never skipped
 
 # Long enough for a 2-core machine compiling the module while the native tests run.
 LOAD_TIMEOUT = 60.0
+# The page is ready for input once the program's first frame is drawn and the panels beside
+# it, which come in the next animation frame, are shown.
+PAGE_READY = ("return !!(window.korvex && window.korvex.firstFrameAt &&"
+              " !document.getElementById('keys').hidden)")
 STEP_TIMEOUT = 30.0
 
 # event.key names that are not one character, as ChromeDriver types them.
@@ -122,9 +126,8 @@ class PageSession:
         self.driver = browser.driver
         self.program = program
         self.driver.get("%sindex.html?program=%s" % (address, program))
-        wait_until("the page's hook and the program's first frame",
-                   lambda: self.js("return !!(window.korvex && window.korvex.firstFrameAt)"),
-                   timeout=LOAD_TIMEOUT)
+        wait_until("the page's hook, the program's first frame and the panels",
+                   lambda: self.js(PAGE_READY), timeout=LOAD_TIMEOUT)
 
     def js(self, script, *args):
         try:
