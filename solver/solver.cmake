@@ -3,6 +3,7 @@ find_package(Threads REQUIRED)
 add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/position.cpp
   ${CMAKE_CURRENT_LIST_DIR}/position_index.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/distance_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notation_core.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notation.cpp
