@@ -5,7 +5,9 @@
 // every node's distance read off the table must fit its neighbours' (no neighbour more
 // than one away, one of them one nearer), and so must its neighbours', which a single
 // wrong entry breaks. A planted
-// wrong entry shows that both checks see one. Then the search that prunes on all three
+// wrong entry shows that both checks see one. The twist tables' turn-class bits are found
+// again on a sample by walking home from every pair of the node, and a flipped bit is
+// seen. Then the search that prunes on all three
 // tables must give the same answers as the one on the one-colour table alone, and the
 // listing of every optimal solution on them the same first one, and the recorded sample's
 // nearest positions as far as solver/colour_record.h says.
@@ -18,12 +20,14 @@
 #include <vector>
 
 #include "automation/random_numbers.h"
+#include "solver/class_table.h"
 #include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
 #include "solver/colour_record.h"
 #include "solver/order_table.h"
 #include "solver/scramble.h"
 #include "solver/solver.h"
+#include "solver/turn_classes.h"
 #include "tests/solver/solver_checks.h"
 
 using namespace solver_checks;
@@ -219,6 +223,233 @@ void CheckTable(OrderTable& table, int depth, int sample, int around) {
     EXPECT_TRUE(FitsAround(table, farNode));
 }
 
+// The turn classes' bit of `node`, found again by walking home from each of its 143 pairs
+// (distance(node), not the residues the bits were made from): set when one is nearer. A
+// member can never be two nearer (a pair is one move), which is checked too.
+template <typename Distance, typename Turn>
+bool ClassBitHolds(const TurnClassBits& bits, uint32_t node, Distance distance, Turn turn) {
+    const int own = distance(node);
+    bool nearer = false;
+    bool within = own >= 0;
+    uint32_t upper = node;
+    for (int u = 0; u < kSolverSlots; ++u) {
+        uint32_t both = upper;
+        for (int d = 0; d < kSolverSlots; ++d) {
+            const int member = distance(both);
+            nearer = nearer || member == own - 1;
+            within = within && member >= 0 && std::abs(member - own) <= 1;
+            both = turn(both, 3);
+        }
+        upper = turn(upper, 1);
+    }
+    return within && bits.BitAt(node) == (nearer ? 1 : 0);
+}
+
+// Random nodes, both kinds of bit among them, and a flipped bit seen.
+template <typename Distance, typename Turn>
+void CheckClassBits(TurnClassBits& bits, uint32_t nodes, int sample, unsigned seed,
+                    Distance distance, Turn turn) {
+    SeedRandomNumbers(seed);
+    int set = 0;
+    uint32_t last = 0;
+    for (int i = 0; i < sample; ++i) {
+        last = RandomNode() % nodes;
+        EXPECT_TRUE(ClassBitHolds(bits, last, distance, turn)) << last;
+        set += bits.BitAt(last);
+    }
+    EXPECT_GT(set, 0);
+    EXPECT_LT(set, sample);
+    const uint64_t flip = uint64_t{1} << (last & 63u);
+    bits.words[last >> 6].fetch_xor(flip);
+    EXPECT_FALSE(ClassBitHolds(bits, last, distance, turn));
+    bits.words[last >> 6].fetch_xor(flip);
+    EXPECT_TRUE(ClassBitHolds(bits, last, distance, turn));
+}
+
+// The class table's projection of a position: the kites named by their set alone (the
+// upper set's 0..3 and the bottom set's 4..7, each in block order), the wedges as they are.
+SolverPosition KitesBySet(const SolverPosition& position) {
+    Arrangement arrangement;
+    EXPECT_TRUE(ArrangementOf(position, arrangement));
+    int8_t upper = 0;
+    int8_t bottom = kKindBlocks / 2;
+    for (int8_t& kite : arrangement.kites) {
+        kite = kite < kKindBlocks / 2 ? upper++ : bottom++;
+    }
+    return PositionOfArrangement(arrangement);
+}
+
+uint32_t ClassCodeOfPosition(const SolverPosition& position) {
+    Arrangement arrangement;
+    EXPECT_TRUE(ArrangementOf(position, arrangement));
+    return ClassCodeOfArrangement(arrangement);
+}
+
+// Every projected position that `depth` revolves reach from a home with any layer turns
+// before, between and after them, by breadth-first search over the block lists and their
+// texts (nothing of the class codes): text -> revolves.
+std::map<std::string, int> SearchClasses(int depth) {
+    std::map<std::string, int> revolves;
+    std::vector<SolverPosition> level;
+    auto addTurns = [&](const SolverPosition& from, int count, std::vector<SolverPosition>& to) {
+        SolverPosition upper = from;
+        for (int u = 0; u < kSolverSlots; ++u) {
+            SolverPosition both = upper;
+            for (int d = 0; d < kSolverSlots; ++d) {
+                const SolverPosition projected = KitesBySet(both);
+                if (revolves.emplace(PositionText(projected), count).second) {
+                    to.push_back(projected);
+                }
+                ApplyKeyMove(both, 3);
+            }
+            ApplyKeyMove(upper, 1);
+        }
+    };
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        addTurns(ColourHomePosition(quarter), 0, level);
+    }
+    for (int count = 1; count <= depth; ++count) {
+        std::vector<SolverPosition> next;
+        for (const SolverPosition& from : level) {
+            SolverPosition revolved = from;
+            if (ApplyKeyMove(revolved, 2)) {
+                addTurns(revolved, count, next);
+            }
+        }
+        level.swap(next);
+    }
+    return revolves;
+}
+
+// The positions whose class reads otherwise than the search found, and the levels whose
+// number of classes differs from the table's histogram.
+std::vector<std::string> ClassMismatches(const ClassTable& table,
+                                         const std::map<std::string, int>& searched, int depth) {
+    std::vector<std::string> wrong;
+    std::vector<std::vector<uint32_t>> codes(static_cast<size_t>(depth) + 1);
+    for (const auto& [text, revolves] : searched) {
+        SolverPosition position{};
+        std::string error;
+        if (!ReadPositionText(text, position, error)) {
+            wrong.push_back(text + " " + error);
+            continue;
+        }
+        const uint32_t code = ClassCodeOfPosition(position);
+        codes[static_cast<size_t>(revolves)].push_back(code);
+        if (table.EntryAt(code) != revolves) {
+            wrong.push_back(text);
+        }
+    }
+    for (int level = 0; level <= depth; ++level) {
+        auto& found = codes[static_cast<size_t>(level)];
+        std::sort(found.begin(), found.end());
+        found.erase(std::unique(found.begin(), found.end()), found.end());
+        if (table.histogram.size() <= static_cast<size_t>(level) ||
+            table.histogram[static_cast<size_t>(level)] != found.size()) {
+            wrong.push_back("level " + std::to_string(level));
+        }
+    }
+    return wrong;
+}
+
+// A class's count fits its neighbours': none more than one away, one of them one less.
+bool ClassFitsNeighbours(const ClassTable& table, uint32_t code) {
+    const int revolves = table.EntryAt(code);
+    bool fits = revolves < kClassNotACode;
+    bool nearer = revolves == 0;
+    ForEachClassNeighbour(code, [&](uint32_t next) {
+        const int other = table.EntryAt(next);
+        fits = fits && other < kClassNotACode && std::abs(other - revolves) <= 1;
+        nearer = nearer || other == revolves - 1;
+    });
+    return fits && nearer;
+}
+
+void SetClassEntry(ClassTable& table, uint32_t code, int value) {
+    const uint32_t shift = (code & 15u) * 4u;
+    const uint64_t old = table.words[code >> 4].load();
+    table.words[code >> 4].store((old & ~(uint64_t{15} << shift)) | static_cast<uint64_t>(value)
+                                                                        << shift);
+}
+
+void CheckClassTable(ClassTable& table) {
+    // A position's turns all have its class; a revolve's class is a neighbour of it.
+    SeedRandomNumbers(31);
+    for (int i = 0; i < 40; ++i) {
+        const SolverPosition position = DrawColourPosition();
+        const uint32_t code = ClassCodeOfPosition(position);
+        Arrangement arrangement;
+        ASSERT_TRUE(ArrangementOf(position, arrangement));
+        EXPECT_EQ(ClassCodeOf(arrangement.shape, RankOfKindOrder(arrangement.wedges),
+                              static_cast<int>(PositionIndexOf(position) % kSetChoices)),
+                  code);
+        EXPECT_EQ(ClassCodeOfPosition(KitesBySet(position)), code);
+        SolverPosition upper = position;
+        for (int u = 0; u < kSolverSlots; ++u) {
+            SolverPosition both = upper;
+            for (int d = 0; d < kSolverSlots; ++d) {
+                EXPECT_EQ(ClassCodeOfPosition(both), code) << PositionText(position);
+                SolverPosition revolved = both;
+                if (ApplyKeyMove(revolved, 2)) {
+                    const uint32_t after = ClassCodeOfPosition(revolved);
+                    bool listed = false;
+                    ForEachClassNeighbour(code, [&](uint32_t next) { listed |= next == after; });
+                    EXPECT_TRUE(listed) << PositionText(revolved);
+                }
+                ApplyKeyMove(both, 3);
+            }
+            ApplyKeyMove(upper, 1);
+        }
+    }
+    // Near home entry by entry and level by level; far from home on a sample.
+    const int depth = 2;
+    const std::map<std::string, int> searched = SearchClasses(depth);
+    EXPECT_GT(searched.size(), 10000u);
+    EXPECT_EQ(ClassMismatches(table, searched, depth), std::vector<std::string>{});
+    // Every code is a class the search reached or one that no class has, as many of each
+    // as it says.
+    uint64_t classes = 0;
+    for (uint64_t count : table.histogram) {
+        classes += count;
+    }
+    uint64_t unreached = 0;
+    uint64_t notCodes = 0;
+    for (uint32_t code = 0; code < table.codes; ++code) {
+        const int entry = table.EntryAt(code);
+        unreached += entry == kClassUnreached ? 1 : 0;
+        notCodes += entry == kClassNotACode ? 1 : 0;
+    }
+    EXPECT_EQ(unreached, 0u);
+    EXPECT_EQ(classes + notCodes, uint64_t{table.codes});
+    EXPECT_GT(classes, uint64_t{table.codes} / 2);
+    uint32_t farCode = 0;
+    for (int i = 0; i < 300; ++i) {
+        farCode = ClassCodeOfPosition(DrawColourPosition());
+        EXPECT_TRUE(ClassFitsNeighbours(table, farCode)) << farCode;
+    }
+    // A wrong entry near home and one far from it are each seen.
+    std::string nearText;
+    for (const auto& [text, revolves] : searched) {
+        if (revolves == depth) {
+            nearText = text;
+        }
+    }
+    SolverPosition near{};
+    std::string error;
+    ASSERT_TRUE(ReadPositionText(nearText, near, error)) << error;
+    for (const uint32_t planted : {ClassCodeOfPosition(near), farCode}) {
+        const int entry = table.EntryAt(planted);
+        SetClassEntry(table, planted, entry + 1);
+        if (planted == farCode) {
+            EXPECT_FALSE(ClassFitsNeighbours(table, planted));
+        } else {
+            EXPECT_NE(ClassMismatches(table, searched, depth), std::vector<std::string>{});
+        }
+        SetClassEntry(table, planted, entry);
+    }
+    EXPECT_TRUE(ClassFitsNeighbours(table, farCode));
+}
+
 // Positions `keys` random keys from the start, for the two searches to agree on.
 std::vector<SolverPosition> RandomWalks(int count, int keys, unsigned seed) {
     SeedRandomNumbers(seed);
@@ -307,6 +538,27 @@ TEST(SolverLargeTables, KeyTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
 TEST(SolverLargeTables, TwistTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
     for (BlockKind kind : {BlockKind::Wedge, BlockKind::Kite}) {
         CheckTable(const_cast<OrderTable&>(GetOrderTable(SolverMetric::Twist, kind)), 3, 40, 2);
+        SCOPED_TRACE(kind == BlockKind::Wedge ? "wedge classes" : "kite classes");
+        const OrderTable& table = GetOrderTable(SolverMetric::Twist, kind);
+        CheckClassBits(
+            const_cast<TurnClassBits&>(GetOrderClassBits(kind)), kOrderNodeCount, 60,
+            kind == BlockKind::Wedge ? 21 : 22,
+            [&](uint32_t node) { return OrderDistanceOf(table, node); },
+            [&](uint32_t node, int move) {
+                return ApplyKeyMoveToOrderNode(GetMoveTables(), GetOrderMoveTables(), kind, node,
+                                               move);
+            });
+    }
+    CheckClassTable(const_cast<ClassTable&>(GetClassTable()));
+    {
+        SCOPED_TRACE("one-colour classes");
+        const DistanceTable& table = GetDistanceTable(SolverMetric::Twist);
+        CheckClassBits(
+            const_cast<TurnClassBits&>(GetDistanceClassBits()), kPositionCount, 60, 23,
+            [&](uint32_t index) { return DistanceOf(table, index); },
+            [&](uint32_t index, int move) {
+                return ApplyKeyMoveToIndex(GetMoveTables(), index, move);
+            });
     }
     ExpectSameAnswers(SolverMetric::Twist, 10, 10);
     ExpectRecordedDistances(SolverMetric::Twist, kColourRecordTwist);
