@@ -109,7 +109,12 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
         for (uint64_t count : classes.histogram) {
             std::fprintf(report, " %llu", static_cast<unsigned long long>(count));
         }
-        std::fprintf(report, "\n");
+        uint64_t classCount = 0;
+        for (uint64_t count : classes.histogram) {
+            classCount += count;
+        }
+        std::fprintf(report, "; %.1f %% of them can end on a home itself\n",
+                     100.0 * static_cast<double>(classes.exact) / static_cast<double>(classCount));
         classSeconds += classes.buildSeconds;
         classBytes += classes.Bytes();
     }

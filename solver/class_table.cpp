@@ -249,6 +249,11 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
         reached += Reach(*table, ClassCodeOfArrangement(home), 0) ? 1 : 0;
     }
     table->histogram.assign(1, reached);
+    table->exactWords = AllocateTableWords((table->codes + 63u) / 64u, 0);
+    auto markExact = [&](uint32_t code) {
+        table->exactWords[code >> 6].fetch_or(uint64_t{1} << (code & 63u),
+                                              std::memory_order_relaxed);
+    };
     for (int level = 0; level + 1 < kClassNotACode; ++level) {
         const uint64_t now = table->histogram.back();
         const bool push = now < classes - reached;
@@ -260,24 +265,40 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
                     const int entry = static_cast<int>(word >> (4 * i) & 15u);
                     const auto code = static_cast<uint32_t>(w * 16 + i);
                     if (push && entry == level) {
+                        const bool exact = level > 0 && table->IsExact(code);
                         ForEachClassNeighbour(code, [&](uint32_t next) {
                             if (table->EntryAt(next) == kClassUnreached &&
                                 Reach(*table, next, level + 1)) {
                                 ++count;
                             }
+                            // Reached now, by this or another call: of this level.
+                            if (exact && table->EntryAt(next) == level + 1) {
+                                markExact(next);
+                            }
                         });
                     } else if (!push && entry == kClassUnreached) {
-                        // The first neighbour of this level will do.
+                        // A neighbour of this level will do; an exact one makes it exact.
                         const uint32_t order = m.orderOfRank[code / 70u % kKindOrders];
                         const unsigned bits = m.bitsOfChoice[code % 70u];
+                        bool near = false;
+                        bool exact = false;
                         for (const ClassStep& step : m.revolves[code / perLeader]) {
                             const uint32_t next =
                                 CanonicalCode(m, step.leader, Permuted(order, step.wedges),
                                               PermutedBits(bits, step.kites));
                             if (table->EntryAt(next) == level) {
-                                count += Reach(*table, code, level + 1) ? 1 : 0;
-                                break;
+                                near = true;
+                                if (level > 0 && table->IsExact(next)) {
+                                    exact = true;
+                                    break;
+                                }
                             }
+                        }
+                        if (near) {
+                            count += Reach(*table, code, level + 1) ? 1 : 0;
+                        }
+                        if (exact) {
+                            markExact(code);
                         }
                     }
                 }
@@ -287,11 +308,28 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
         if (found == 0) {
             break;
         }
+        if (level == 0) {
+            // A revolve from a home itself (not a turn of it) is one twist from home.
+            for (int quarter = 0; quarter < 4; ++quarter) {
+                SolverPosition revolved = ColourHomePosition(quarter);
+                Arrangement arrangement;
+                if (ApplyKeyMove(revolved, 2) && ArrangementOf(revolved, arrangement)) {
+                    const uint32_t code = ClassCodeOfArrangement(arrangement);
+                    if (table->EntryAt(code) == 1) {
+                        markExact(code);
+                    }
+                }
+            }
+        }
         table->histogram.push_back(found);
         reached += found;
         if (progress != nullptr) {
             progress(static_cast<double>(reached) / static_cast<double>(classes));
         }
+    }
+    for (size_t w = 0; w < (table->codes + 63u) / 64u; ++w) {
+        table->exact += static_cast<uint64_t>(
+            __builtin_popcountll(table->exactWords[w].load(std::memory_order_relaxed)));
     }
     table->buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -35,6 +35,10 @@ constexpr int kClassUnreached = 15;
 struct ClassTable {
     TableWords words; // 16 codes a word
     size_t wordCount = 0;
+    // A bit a code: set where some path of that many revolves ends with a revolve onto a
+    // home itself, not onto a turn of one (which would cost one more pair)
+    TableWords exactWords;
+    uint64_t exact = 0; // classes whose bit is set
     uint32_t codes = 0;
     std::vector<uint64_t> histogram; // classes needing 0, 1, ... revolves
     double buildSeconds = 0.0;
@@ -44,7 +48,10 @@ struct ClassTable {
         return static_cast<int>(
             words[code >> 4].load(std::memory_order_relaxed) >> ((code & 15u) * 4u) & 15u);
     }
-    size_t Bytes() const { return wordCount * sizeof(uint64_t); }
+    bool IsExact(uint32_t code) const {
+        return (exactWords[code >> 6].load(std::memory_order_relaxed) >> (code & 63u) & 1u) != 0;
+    }
+    size_t Bytes() const { return (wordCount + (codes + 63u) / 64u) * sizeof(uint64_t); }
 };
 
 // The class code of a position given as the solver's nodes have it: shape, the rank of the
@@ -52,8 +59,11 @@ struct ClassTable {
 uint32_t ClassCodeOf(int shape, int wedgeRank, int kiteChoice);
 uint32_t ClassCodeOfArrangement(const Arrangement& arrangement);
 
-// Fewest twists of a position whose class needs `revolves` revolves.
-inline int TwistsOfRevolves(int revolves) { return revolves > 0 ? 2 * revolves - 1 : 0; }
+// Fewest twists of a position whose class needs `revolves` revolves: a pair between each
+// two, and one after the last unless some such path can end on a home itself.
+inline int TwistsOfRevolves(int revolves, bool exact) {
+    return revolves > 0 ? 2 * revolves - (exact ? 1 : 0) : 0;
+}
 
 std::unique_ptr<ClassTable> BuildClassTable(int threads = 0, SearchProgress progress = nullptr);
 // Built on first use (thread-safe).

@@ -128,13 +128,15 @@ void FindClass(const OptimalSearch& s, Node& node) {
                                  static_cast<int>(node.wedges % kKindOrders),
                                  static_cast<int>(node.index % kSetChoices));
     __builtin_prefetch(&s.classes->words[node.classCode >> 4]);
+    __builtin_prefetch(&s.classes->exactWords[node.classCode >> 6]);
 }
 
 // Fewest twists from a node to home by the class table: its class's revolves, none of
 // them twice in a row, with the pairs between them.
 int ClassBound(const OptimalSearch& s, const Node& node) {
     const int revolves = s.classes->EntryAt(node.classCode);
-    return TwistsOfRevolves(revolves == kClassUnreached ? kClassNotACode : revolves);
+    return TwistsOfRevolves(revolves == kClassUnreached ? kClassNotACode : revolves,
+                            s.classes->IsExact(node.classCode));
 }
 
 bool IsHome(const OptimalSearch& s, const Node& node) {

@@ -287,18 +287,30 @@ uint32_t ClassCodeOfPosition(const SolverPosition& position) {
 
 // Every projected position that `depth` revolves reach from a home with any layer turns
 // before, between and after them, by breadth-first search over the block lists and their
-// texts (nothing of the class codes): text -> revolves.
-std::map<std::string, int> SearchClasses(int depth) {
-    std::map<std::string, int> revolves;
+// texts (nothing of the class codes): text -> revolves, and whether some path of that many
+// revolves ends with a revolve onto a home itself.
+struct SearchedClass {
+    int revolves;
+    bool exact;
+};
+std::map<std::string, SearchedClass> SearchClasses(int depth) {
+    std::map<std::string, SearchedClass> found;
     std::vector<SolverPosition> level;
-    auto addTurns = [&](const SolverPosition& from, int count, std::vector<SolverPosition>& to) {
+    std::vector<std::string> homes;
+    // Adds the turns of `from` at `count`, or marks them exact when they are there already.
+    auto addTurns = [&](const SolverPosition& from, int count, bool exact,
+                        std::vector<SolverPosition>& to) {
         SolverPosition upper = from;
         for (int u = 0; u < kSolverSlots; ++u) {
             SolverPosition both = upper;
             for (int d = 0; d < kSolverSlots; ++d) {
                 const SolverPosition projected = KitesBySet(both);
-                if (revolves.emplace(PositionText(projected), count).second) {
+                const auto [at, added] =
+                    found.emplace(PositionText(projected), SearchedClass{count, exact});
+                if (added) {
                     to.push_back(projected);
+                } else if (at->second.revolves == count) {
+                    at->second.exact = at->second.exact || exact;
                 }
                 ApplyKeyMove(both, 3);
             }
@@ -306,28 +318,34 @@ std::map<std::string, int> SearchClasses(int depth) {
         }
     };
     for (int quarter = 0; quarter < 4; ++quarter) {
-        addTurns(ColourHomePosition(quarter), 0, level);
+        homes.push_back(PositionText(KitesBySet(ColourHomePosition(quarter))));
+        addTurns(ColourHomePosition(quarter), 0, false, level);
     }
     for (int count = 1; count <= depth; ++count) {
         std::vector<SolverPosition> next;
         for (const SolverPosition& from : level) {
+            const std::string text = PositionText(from);
+            const bool exact = count == 1
+                                   ? std::find(homes.begin(), homes.end(), text) != homes.end()
+                                   : found.at(text).exact;
             SolverPosition revolved = from;
             if (ApplyKeyMove(revolved, 2)) {
-                addTurns(revolved, count, next);
+                addTurns(revolved, count, exact, next);
             }
         }
         level.swap(next);
     }
-    return revolves;
+    return found;
 }
 
 // The positions whose class reads otherwise than the search found, and the levels whose
 // number of classes differs from the table's histogram.
 std::vector<std::string> ClassMismatches(const ClassTable& table,
-                                         const std::map<std::string, int>& searched, int depth) {
+                                         const std::map<std::string, SearchedClass>& searched,
+                                         int depth) {
     std::vector<std::string> wrong;
     std::vector<std::vector<uint32_t>> codes(static_cast<size_t>(depth) + 1);
-    for (const auto& [text, revolves] : searched) {
+    for (const auto& [text, searchedClass] : searched) {
         SolverPosition position{};
         std::string error;
         if (!ReadPositionText(text, position, error)) {
@@ -335,34 +353,38 @@ std::vector<std::string> ClassMismatches(const ClassTable& table,
             continue;
         }
         const uint32_t code = ClassCodeOfPosition(position);
-        codes[static_cast<size_t>(revolves)].push_back(code);
-        if (table.EntryAt(code) != revolves) {
+        codes[static_cast<size_t>(searchedClass.revolves)].push_back(code);
+        if (table.EntryAt(code) != searchedClass.revolves ||
+            (searchedClass.revolves > 0 && table.IsExact(code) != searchedClass.exact)) {
             wrong.push_back(text);
         }
     }
     for (int level = 0; level <= depth; ++level) {
-        auto& found = codes[static_cast<size_t>(level)];
-        std::sort(found.begin(), found.end());
-        found.erase(std::unique(found.begin(), found.end()), found.end());
+        auto& atLevel = codes[static_cast<size_t>(level)];
+        std::sort(atLevel.begin(), atLevel.end());
+        atLevel.erase(std::unique(atLevel.begin(), atLevel.end()), atLevel.end());
         if (table.histogram.size() <= static_cast<size_t>(level) ||
-            table.histogram[static_cast<size_t>(level)] != found.size()) {
+            table.histogram[static_cast<size_t>(level)] != atLevel.size()) {
             wrong.push_back("level " + std::to_string(level));
         }
     }
     return wrong;
 }
 
-// A class's count fits its neighbours': none more than one away, one of them one less.
+// A class's count fits its neighbours': none more than one away, one of them one less;
+// and past one revolve it is exact when one of those is.
 bool ClassFitsNeighbours(const ClassTable& table, uint32_t code) {
     const int revolves = table.EntryAt(code);
     bool fits = revolves < kClassNotACode;
     bool nearer = revolves == 0;
+    bool exactNearer = false;
     ForEachClassNeighbour(code, [&](uint32_t next) {
         const int other = table.EntryAt(next);
         fits = fits && other < kClassNotACode && std::abs(other - revolves) <= 1;
         nearer = nearer || other == revolves - 1;
+        exactNearer = exactNearer || (other == revolves - 1 && table.IsExact(next));
     });
-    return fits && nearer;
+    return fits && nearer && (revolves < 2 || exactNearer == table.IsExact(code));
 }
 
 void SetClassEntry(ClassTable& table, uint32_t code, int value) {
@@ -403,7 +425,7 @@ void CheckClassTable(ClassTable& table) {
     }
     // Near home entry by entry and level by level; far from home on a sample.
     const int depth = 2;
-    const std::map<std::string, int> searched = SearchClasses(depth);
+    const std::map<std::string, SearchedClass> searched = SearchClasses(depth);
     EXPECT_GT(searched.size(), 10000u);
     EXPECT_EQ(ClassMismatches(table, searched, depth), std::vector<std::string>{});
     // Every code is a class the search reached or one that no class has, as many of each
@@ -429,15 +451,26 @@ void CheckClassTable(ClassTable& table) {
     }
     // A wrong entry near home and one far from it are each seen.
     std::string nearText;
-    for (const auto& [text, revolves] : searched) {
-        if (revolves == depth) {
+    int atDepth = 0;
+    int exactNear = 0;
+    for (const auto& [text, searchedClass] : searched) {
+        if (searchedClass.revolves == depth) {
             nearText = text;
+            ++atDepth;
+            exactNear += searchedClass.exact ? 1 : 0;
         }
     }
+    EXPECT_GT(exactNear, 0); // both kinds near home
+    EXPECT_LT(exactNear, atDepth);
     SolverPosition near{};
     std::string error;
     ASSERT_TRUE(ReadPositionText(nearText, near, error)) << error;
-    for (const uint32_t planted : {ClassCodeOfPosition(near), farCode}) {
+    // A flipped exact bit near home is seen too.
+    const uint32_t nearCode = ClassCodeOfPosition(near);
+    table.exactWords[nearCode >> 6].fetch_xor(uint64_t{1} << (nearCode & 63u));
+    EXPECT_NE(ClassMismatches(table, searched, depth), std::vector<std::string>{});
+    table.exactWords[nearCode >> 6].fetch_xor(uint64_t{1} << (nearCode & 63u));
+    for (const uint32_t planted : {nearCode, farCode}) {
         const int entry = table.EntryAt(planted);
         SetClassEntry(table, planted, entry + 1);
         if (planted == farCode) {
