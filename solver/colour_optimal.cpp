@@ -225,6 +225,38 @@ bool DeepenKeys(OptimalSearch& s, const Node& start, int limit) {
     return Deepen<Orders>(s, start, 0, limit, -1, 0, false, children);
 }
 
+// For each shape and upper turn u, bit d: the shape after the pair (u,d) lets the right
+// half revolve or is a home's shape (the only pairs the search may make).
+std::vector<std::array<uint16_t, kSolverSlots>> FindPairRows() {
+    const MoveTables& moves = GetMoveTables();
+    std::vector<bool> homeShape(kShapeCount, false);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        homeShape[static_cast<size_t>(ShapeIndexOf(ColourHomePosition(quarter)))] = true;
+    }
+    std::vector<std::array<uint16_t, kSolverSlots>> rows(kShapeCount);
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        int upper = shape;
+        for (int u = 0; u < kSolverSlots; ++u) {
+            int both = upper;
+            uint16_t row = 0;
+            for (int d = 0; d < kSolverSlots; ++d) {
+                if (IsShapeCutFree(moves, both) || homeShape[static_cast<size_t>(both)]) {
+                    row = static_cast<uint16_t>(row | 1u << d);
+                }
+                both = moves.nextShape[static_cast<size_t>(both)][3];
+            }
+            rows[static_cast<size_t>(shape)][static_cast<size_t>(u)] = row;
+            upper = moves.nextShape[static_cast<size_t>(upper)][1];
+        }
+    }
+    return rows;
+}
+
+const std::vector<std::array<uint16_t, kSolverSlots>>& GetPairRows() {
+    static const std::vector<std::array<uint16_t, kSolverSlots>> rows = FindPairRows();
+    return rows;
+}
+
 // The twist metric: pairs (u,d) and revolves alternate; a pair or a revolve moves each
 // table's twist distance by at most one too.
 // `revolvedReady`: the node after the revolve, made by the caller (index kNoPosition where
@@ -273,25 +305,38 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
         (Orders && (cost + 1 + classBound > limit || !PairsMayReach(s, node, limit - cost - 1)))) {
         return false;
     }
-    // The pairs worth a look, their entries asked for at once (see Deepen).
+    // The pairs worth a look, their entries asked for at once (see Deepen). After a pair
+    // only a revolve may follow, so a pair that leaves the cut blocked leads nowhere
+    // unless it ends at home; the shape alone says which turns may, so the layers are
+    // turned only as far as the last of those.
     std::array<Node, kSolverSlots * kSolverSlots> pairs{};
     std::array<uint8_t, kSolverSlots * kSolverSlots> steps{};
     int count = 0;
+    const std::array<uint16_t, kSolverSlots>& rows =
+        GetPairRows()[static_cast<size_t>(ShapeOfIndex(node.index))];
+    int lastRow = kSolverSlots - 1;
+    while (lastRow >= 0 && rows[static_cast<size_t>(lastRow)] == 0) {
+        --lastRow;
+    }
     Node upper = node;
-    for (int u = 0; u < kSolverSlots; ++u) {
+    for (int u = 0; u <= lastRow; ++u) {
+        const unsigned row = rows[static_cast<size_t>(u)];
+        const int lastD = row == 0 ? -1 : 31 - __builtin_clz(row);
         Node both = upper;
-        for (int d = 0; d < kSolverSlots; ++d) {
-            // After a pair only a revolve may follow, so a pair that leaves the cut
-            // blocked leads nowhere unless it ends at home.
-            if ((u != 0 || d != 0) &&
+        for (int d = 0; d <= lastD; ++d) {
+            if ((u != 0 || d != 0) && (row >> d & 1u) != 0 &&
                 (IsShapeCutFree(s.moves, ShapeOfIndex(both.index)) || IsHome(s, both))) {
                 Prefetch<Orders>(s, both);
                 pairs[static_cast<size_t>(count)] = both;
                 steps[static_cast<size_t>(count++)] = static_cast<uint8_t>(kSolverSlots * u + d);
             }
-            Moved(s, both, 3, both);
+            if (d < lastD) {
+                Moved(s, both, 3, both);
+            }
         }
-        Moved(s, upper, 1, upper);
+        if (u < lastRow) {
+            Moved(s, upper, 1, upper);
+        }
     }
     // The pairs that may still reach home in time, each with the revolve that must follow
     // it made now and its reads asked for, so that they are under way while the first
