@@ -290,11 +290,12 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     } else if (!afterRevolve) {
         revolves = Moved(s, node, kRevolve, revolved);
     }
-    if (Orders && revolves && revolvedReady == nullptr) {
-        PrefetchClassBits(s, revolved); // read first thing after the revolve
-        FindClass(s, revolved);
-    }
     if (revolves && Bounds<Orders>(s, node, revolved, limit - cost - 1)) {
+        if (Orders) {
+            // Read first thing after the revolve; most revolves fail the bounds before.
+            PrefetchClassBits(s, revolved);
+            FindClass(s, revolved);
+        }
         s.keys += "3";
         if (DeepenTwists<Orders>(s, revolved, cost + 1, limit, false, true)) {
             return true;
@@ -353,10 +354,6 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
         Node& after = revolvedPairs[static_cast<size_t>(i)];
         if (Moved(s, both, kRevolve, after)) {
             Prefetch<Orders>(s, after);
-            if (Orders) {
-                PrefetchClassBits(s, after);
-                FindClass(s, after);
-            }
         }
     }
     for (int k = 0; k < keptCount; ++k) {
