@@ -37,7 +37,6 @@
 #include "solver/order_table.h"
 #include "solver/scramble.h"
 #include "solver/solver.h"
-#include "solver/turn_classes.h"
 #include "solver/two_phase.h"
 
 namespace {
@@ -89,19 +88,10 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     const DistanceTable& one = GetDistanceTable(metric, buildThreads);
     const OrderTable& wedges = GetOrderTable(metric, BlockKind::Wedge, buildThreads);
     const OrderTable& kites = GetOrderTable(metric, BlockKind::Kite, buildThreads);
-    // The twist metric's turn classes: one bit a node of each table.
+    // The twist metric's class table.
     double classSeconds = 0;
     size_t classBytes = 0;
-    uint64_t classNearer[3] = {};
     if (metric == SolverMetric::Twist) {
-        const TurnClassBits* bits[3] = {&GetDistanceClassBits(buildThreads),
-                                        &GetOrderClassBits(BlockKind::Wedge, buildThreads),
-                                        &GetOrderClassBits(BlockKind::Kite, buildThreads)};
-        for (int t = 0; t < 3; ++t) {
-            classSeconds += bits[t]->buildSeconds;
-            classBytes += bits[t]->Bytes();
-            classNearer[t] = bits[t]->nearer;
-        }
         const ClassTable& classes = GetClassTable(buildThreads);
         std::fprintf(report,
                      "  class table: %.1f s, %.1f MiB, classes by revolves:", classes.buildSeconds,
@@ -113,6 +103,15 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
         for (uint64_t count : classes.histogram) {
             classCount += count;
         }
+        uint64_t hash = 14695981039346656037ull;
+        for (size_t w = 0; w < classes.wordCount; ++w) {
+            hash = (hash ^ classes.words[w].load(std::memory_order_relaxed)) * 1099511628211ull;
+        }
+        for (size_t w = 0; w < (classes.codes + 63u) / 64u; ++w) {
+            hash =
+                (hash ^ classes.exactWords[w].load(std::memory_order_relaxed)) * 1099511628211ull;
+        }
+        std::fprintf(report, "; checksum %016llx", static_cast<unsigned long long>(hash));
         std::fprintf(report, "; %.1f %% of them can end on a home itself\n",
                      100.0 * static_cast<double>(classes.exact) / static_cast<double>(classCount));
         classSeconds += classes.buildSeconds;
@@ -124,18 +123,10 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     std::fprintf(
         report,
         "%s: tables built in %.1f s (one-colour %.1f s, wedges %.1f s, kites %.1f s, "
-        "turn classes %.1f s), %.1f MiB (peak resident %.1f MiB)\n",
+        "class table %.1f s), %.1f MiB (peak resident %.1f MiB)\n",
         unit, build, one.buildSeconds, wedges.buildSeconds, kites.buildSeconds, classSeconds,
         static_cast<double>(one.Bytes() + wedges.Bytes() + kites.Bytes() + classBytes) / 1048576.0,
         static_cast<double>(usage.ru_maxrss) / 1024.0);
-    if (metric == SolverMetric::Twist) {
-        std::fprintf(report,
-                     "  turn classes: a member one twist nearer for %.1f %% of the one-colour "
-                     "positions, %.1f %% of the wedge nodes, %.1f %% of the kite nodes\n",
-                     100.0 * static_cast<double>(classNearer[0]) / kPositionCount,
-                     100.0 * static_cast<double>(classNearer[1]) / kOrderNodeCount,
-                     100.0 * static_cast<double>(classNearer[2]) / kOrderNodeCount);
-    }
     std::fprintf(report,
                  "  largest projected distance: wedges %zu, kites %zu; built on %d and %d "
                  "threads; checksums %016llx %016llx\n",

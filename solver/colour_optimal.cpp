@@ -10,7 +10,6 @@
 #include "solver/order_table.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
-#include "solver/turn_classes.h"
 
 namespace {
 
@@ -34,10 +33,6 @@ struct OptimalSearch {
     const DistanceTable& table;
     const OrderTable* wedgeTable; // both null: the one-colour table alone
     const OrderTable* kiteTable;
-    // The twist metric's bits of the three tables' turn classes (with the large tables only)
-    const TurnClassBits* oneClasses;
-    const TurnClassBits* wedgeClasses;
-    const TurnClassBits* kiteClasses;
     const ClassTable* classes; // the twist metric's revolves over turn classes (or null)
     const MoveTables& moves;
     const OrderMoveTables& orders;
@@ -104,21 +99,6 @@ void Prefetch(const OptimalSearch& s, const Node& node) {
         __builtin_prefetch(&s.kiteTable->words[node.kites >> 5]);
         __builtin_prefetch(&s.wedgeTable->words[node.wedges >> 5]);
     }
-}
-
-// After a revolve, whether any pair of layer turns could lead home within `left` more
-// moves: every pair lands in the node's turn class, none nearer in a table than the
-// class's nearest member (the node's distance less its bit).
-bool PairsMayReach(const OptimalSearch& s, const Node& node, int left) {
-    return node.one - s.oneClasses->BitAt(node.index) <= left &&
-           node.kiteBound - s.kiteClasses->BitAt(node.kites) <= left &&
-           node.wedgeBound - s.wedgeClasses->BitAt(node.wedges) <= left;
-}
-
-void PrefetchClassBits(const OptimalSearch& s, const Node& node) {
-    __builtin_prefetch(&s.oneClasses->words[node.index >> 6]);
-    __builtin_prefetch(&s.kiteClasses->words[node.kites >> 6]);
-    __builtin_prefetch(&s.wedgeClasses->words[node.wedges >> 6]);
 }
 
 // The class of a node just revolved (its pairs are searched next), its entry asked for.
@@ -293,7 +273,6 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     if (revolves && Bounds<Orders>(s, node, revolved, limit - cost - 1)) {
         if (Orders) {
             // Read first thing after the revolve; most revolves fail the bounds before.
-            PrefetchClassBits(s, revolved);
             FindClass(s, revolved);
         }
         s.keys += "3";
@@ -302,8 +281,7 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
         }
         s.keys.resize(size);
     }
-    if (afterPair ||
-        (Orders && (cost + 1 + classBound > limit || !PairsMayReach(s, node, limit - cost - 1)))) {
+    if (afterPair || (Orders && cost + 1 + classBound > limit)) {
         return false;
     }
     // The pairs worth a look, their entries asked for at once (see Deepen). After a pair
@@ -374,9 +352,6 @@ void PrepareColourTables(SolverMetric metric, SearchProgress progress) {
     GetOrderTable(metric, BlockKind::Kite, 0, progress);
     GetOrderTable(metric, BlockKind::Wedge, 0, progress);
     if (metric == SolverMetric::Twist) {
-        GetDistanceClassBits();
-        GetOrderClassBits(BlockKind::Kite);
-        GetOrderClassBits(BlockKind::Wedge);
         GetClassTable(0, progress);
     }
 }
@@ -384,7 +359,7 @@ void PrepareColourTables(SolverMetric metric, SearchProgress progress) {
 bool HasColourTables(SolverMetric metric) {
     return HasDistanceTable(metric) && HasOrderTable(metric, BlockKind::Kite) &&
            HasOrderTable(metric, BlockKind::Wedge) &&
-           (metric == SolverMetric::Key || (HasTurnClassBits() && HasClassTable()));
+           (metric == SolverMetric::Key || HasClassTable());
 }
 
 namespace {
@@ -398,9 +373,6 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
     OptimalSearch s{GetDistanceTable(metric),
                     orders ? &GetOrderTable(metric, BlockKind::Wedge) : nullptr,
                     orders ? &GetOrderTable(metric, BlockKind::Kite) : nullptr,
-                    twistClasses ? &GetDistanceClassBits() : nullptr,
-                    twistClasses ? &GetOrderClassBits(BlockKind::Wedge) : nullptr,
-                    twistClasses ? &GetOrderClassBits(BlockKind::Kite) : nullptr,
                     twistClasses ? &GetClassTable() : nullptr,
                     GetMoveTables(),
                     GetOrderMoveTables(),

@@ -13,7 +13,6 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/scramble.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shape_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/order_table.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/turn_classes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/class_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colour_optimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pruned_search.cpp

@@ -5,9 +5,9 @@
 // every node's distance read off the table must fit its neighbours' (no neighbour more
 // than one away, one of them one nearer), and so must its neighbours', which a single
 // wrong entry breaks. A planted
-// wrong entry shows that both checks see one. The twist tables' turn-class bits are found
-// again on a sample by walking home from every pair of the node, and a flipped bit is
-// seen. Then the search that prunes on all three
+// wrong entry shows that both checks see one. The twist metric's class table is held
+// against a search of its own over the block lists near home and against its neighbours
+// far from it, with planted wrong entries seen too. Then the search that prunes on all three
 // tables must give the same answers as the one on the one-colour table alone, and the
 // listing of every optimal solution on them the same first one, and the recorded sample's
 // nearest positions as far as solver/colour_record.h says.
@@ -27,7 +27,6 @@
 #include "solver/order_table.h"
 #include "solver/scramble.h"
 #include "solver/solver.h"
-#include "solver/turn_classes.h"
 #include "tests/solver/solver_checks.h"
 
 using namespace solver_checks;
@@ -221,49 +220,6 @@ void CheckTable(OrderTable& table, int depth, int sample, int around) {
         RestoreEntry(table, planted, entry);
     }
     EXPECT_TRUE(FitsAround(table, farNode));
-}
-
-// The turn classes' bit of `node`, found again by walking home from each of its 143 pairs
-// (distance(node), not the residues the bits were made from): set when one is nearer. A
-// member can never be two nearer (a pair is one move), which is checked too.
-template <typename Distance, typename Turn>
-bool ClassBitHolds(const TurnClassBits& bits, uint32_t node, Distance distance, Turn turn) {
-    const int own = distance(node);
-    bool nearer = false;
-    bool within = own >= 0;
-    uint32_t upper = node;
-    for (int u = 0; u < kSolverSlots; ++u) {
-        uint32_t both = upper;
-        for (int d = 0; d < kSolverSlots; ++d) {
-            const int member = distance(both);
-            nearer = nearer || member == own - 1;
-            within = within && member >= 0 && std::abs(member - own) <= 1;
-            both = turn(both, 3);
-        }
-        upper = turn(upper, 1);
-    }
-    return within && bits.BitAt(node) == (nearer ? 1 : 0);
-}
-
-// Random nodes, both kinds of bit among them, and a flipped bit seen.
-template <typename Distance, typename Turn>
-void CheckClassBits(TurnClassBits& bits, uint32_t nodes, int sample, unsigned seed,
-                    Distance distance, Turn turn) {
-    SeedRandomNumbers(seed);
-    int set = 0;
-    uint32_t last = 0;
-    for (int i = 0; i < sample; ++i) {
-        last = RandomNode() % nodes;
-        EXPECT_TRUE(ClassBitHolds(bits, last, distance, turn)) << last;
-        set += bits.BitAt(last);
-    }
-    EXPECT_GT(set, 0);
-    EXPECT_LT(set, sample);
-    const uint64_t flip = uint64_t{1} << (last & 63u);
-    bits.words[last >> 6].fetch_xor(flip);
-    EXPECT_FALSE(ClassBitHolds(bits, last, distance, turn));
-    bits.words[last >> 6].fetch_xor(flip);
-    EXPECT_TRUE(ClassBitHolds(bits, last, distance, turn));
 }
 
 // The class table's projection of a position: the kites named by their set alone (the
@@ -571,28 +527,8 @@ TEST(SolverLargeTables, KeyTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
 TEST(SolverLargeTables, TwistTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
     for (BlockKind kind : {BlockKind::Wedge, BlockKind::Kite}) {
         CheckTable(const_cast<OrderTable&>(GetOrderTable(SolverMetric::Twist, kind)), 3, 40, 2);
-        SCOPED_TRACE(kind == BlockKind::Wedge ? "wedge classes" : "kite classes");
-        const OrderTable& table = GetOrderTable(SolverMetric::Twist, kind);
-        CheckClassBits(
-            const_cast<TurnClassBits&>(GetOrderClassBits(kind)), kOrderNodeCount, 60,
-            kind == BlockKind::Wedge ? 21 : 22,
-            [&](uint32_t node) { return OrderDistanceOf(table, node); },
-            [&](uint32_t node, int move) {
-                return ApplyKeyMoveToOrderNode(GetMoveTables(), GetOrderMoveTables(), kind, node,
-                                               move);
-            });
     }
     CheckClassTable(const_cast<ClassTable&>(GetClassTable()));
-    {
-        SCOPED_TRACE("one-colour classes");
-        const DistanceTable& table = GetDistanceTable(SolverMetric::Twist);
-        CheckClassBits(
-            const_cast<TurnClassBits&>(GetDistanceClassBits()), kPositionCount, 60, 23,
-            [&](uint32_t index) { return DistanceOf(table, index); },
-            [&](uint32_t index, int move) {
-                return ApplyKeyMoveToIndex(GetMoveTables(), index, move);
-            });
-    }
     ExpectSameAnswers(SolverMetric::Twist, 10, 10);
     ExpectRecordedDistances(SolverMetric::Twist, kColourRecordTwist);
 }
