@@ -177,6 +177,8 @@ def main():
     except CommandLineError as error:
         sys.stderr.write("serve: %s\n" % error)
         return error.status
+    # Ctrl+C ends the server quietly whenever it comes, even while the address is still
+    # being printed: someone who stops it at once has not met a fault.
     try:
         try:
             print("Korvex in the browser: %sindex.html (vantrel), %sindex.html?program=vantrel-b"
@@ -191,10 +193,9 @@ def main():
                 pass
             drop_standard_output()
             return 1
-        try:
-            threading.Event().wait()
-        except KeyboardInterrupt:
-            pass
+        threading.Event().wait()
+    except KeyboardInterrupt:
+        pass
     finally:
         server.shutdown()
         server.server_close()

@@ -17,7 +17,7 @@ import sys
 import time
 
 from korvex_tests import checks
-from korvex_tests.display import STEP_TIMEOUT, DisplayTestError, Session, fail, wait_until
+from korvex_tests.display import STEP_TIMEOUT, DisplayTestError, Session, fail, load_stretch, wait_until
 from korvex_tests.facts import BACKGROUND, Colour, DATE_STAMP, GREEN, LIGHT_GREY, classify, read_fixture
 from korvex_tests.soak import SANITIZER_SLOPE_BOUND_KIB_PER_S, SLOPE_BOUND_KIB_PER_S
 from korvex_tests.soak import judge as judge_soak
@@ -468,7 +468,9 @@ def case_huge_window(args):
 # warm-up. The verdict (korvex_tests.soak) tells a leak, a steady rise, from one lasting
 # allocation, a step.
 SOAK_WARM_UP, SOAK_RUN, SOAK_INTERVAL = 20.0, 100.0, 1.0
-# A progress line comes every 60 demo frames; none for this long means frames stopped.
+# A progress line comes every 60 demo frames; none for this long means frames stopped. On
+# a machine that runs more than its cores, 60 frames take longer: the limit is lengthened
+# by the load, as every other wait is, so that a slow machine is not taken for a hang.
 SOAK_STALL = 5.0
 # What the soak's own tests plant (tests/display/planted_memory.cpp): one step of 4 MiB,
 # taken half-way through the samples, and a leak of --planted-leak KiB a second (the
@@ -500,10 +502,12 @@ def run_soak(args, env_extra=None, halfway=None):
             lines = progress.findall(text)
             samples.append((time.monotonic(), s.vm_rss_kib(), len(lines), int(lines[-1][0]),
                             int(lines[-1][1])))
-            earlier = [sample for sample in samples if sample[0] <= samples[-1][0] - SOAK_STALL]
+            stall = SOAK_STALL * load_stretch()
+            earlier = [sample for sample in samples if sample[0] <= samples[-1][0] - stall]
             if earlier and earlier[-1][2] == samples[-1][2]:
-                fail("no demo progress line in %.1f s: frames stopped at FrameCount %d"
-                     % (samples[-1][0] - earlier[-1][0], samples[-1][3]))
+                fail("no demo progress line in %.1f s (the limit at this load is %.0f s): "
+                     "frames stopped at FrameCount %d"
+                     % (samples[-1][0] - earlier[-1][0], stall, samples[-1][3]))
             if halfway is not None and samples[-1][0] - began >= SOAK_RUN / 2:
                 halfway(s)
                 halfway = None

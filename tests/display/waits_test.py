@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The tests' waits on a loaded machine (korvex_tests.display): a limit runs out later,
 by the load over the cores, only where the machine is loaded and only once; a wait that
-follows progress lasts while it moves and fails when it stands still.
+follows progress lasts while it moves and fails when it stands still; the window search
+is made again only for a window that went away while xdotool looked at it.
 
     waits_test.py
 """
@@ -10,7 +11,8 @@ import sys
 import time
 
 from korvex_tests.checks import Tally
-from korvex_tests.display import DisplayTestError, load_stretch, wait_following, wait_until
+from korvex_tests.display import DisplayTestError, is_vanished_window, load_stretch
+from korvex_tests.display import wait_following, wait_until
 
 TALLY = Tally()
 
@@ -73,8 +75,27 @@ def check_wait_following():
         TALLY.check("within" in str(error), "the limit in all is kept: %s" % error)
 
 
+# What xdotool printed when Wine destroyed a window during the search, as a loaded test
+# run met it, and errors that must fail the search at once.
+VANISHED = ("X Error of failed request:  BadWindow (invalid Window parameter)\n"
+            "  Major opcode of failed request:  15 (X_QueryTree)\n"
+            "  Resource id in failed request:  0xa00023")
+
+
+def check_window_search_errors():
+    for errors, expected in [(VANISHED, True),
+                             ("X Error of failed request:  BadAccess (attempt to access "
+                              "private resource denied)", False),
+                             ("Error: Can't open display: :9", False),
+                             ("", False),
+                             ("warning: BadWindow mentioned later\n" + VANISHED, False)]:
+        TALLY.check(is_vanished_window(errors) == expected, "search again after %r: %s"
+                    % (errors[:50], expected))
+
+
 def main():
     check_stretch()
+    check_window_search_errors()
     check_wait_until()
     check_wait_following()
     return TALLY.status()

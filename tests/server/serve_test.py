@@ -140,6 +140,42 @@ def check_serving_run(serve_path, folder, port):
         proc.stderr.close()
 
 
+# Runs the server with a print that is interrupted as it returns, as a Ctrl+C does that
+# arrives while the address is being written: the moment a reader of the first line may
+# choose to stop it.
+INTERRUPTED_PRINT = """
+import builtins, runpy, sys
+written = builtins.print
+def print_then_interrupt(*args, **kwargs):
+    written(*args, **kwargs)
+    raise KeyboardInterrupt
+builtins.print = print_then_interrupt
+sys.argv = sys.argv[1:]
+runpy.run_path(sys.argv[0], run_name="__main__")
+"""
+
+
+def check_interrupt_while_printing(serve_path, folder, port):
+    """Ctrl+C while the address is printed: status 0, nothing on stderr, the port given back."""
+    result = subprocess.run([sys.executable, "-B", "-c", INTERRUPTED_PRINT, serve_path, folder,
+                             str(port)], capture_output=True, text=True, timeout=20,
+                            stdin=subprocess.DEVNULL)
+    check(result.returncode == 0 and result.stderr == ""
+          and result.stdout.startswith("Korvex in the browser: "),
+          "Ctrl+C while printing the address: status %d, stderr %r"
+          % (result.returncode, result.stderr))
+    check(port_is_free(port), "port %d is free again after it" % port)
+
+
+def port_is_free(port):
+    with socket.socket() as probe:
+        try:
+            probe.bind(("127.0.0.1", port))
+            return True
+        except OSError:
+            return False
+
+
 def reset_while_reading(port, path):
     """Asks for a large file, reads a little of it and resets the connection."""
     client = socket.create_connection(("127.0.0.1", port), timeout=10)
@@ -185,13 +221,7 @@ def check_full_output(serve_path, folder, port):
     check(result.returncode == 1
           and result.stderr == "serve: cannot print the address: No space left on device\n",
           "stdout /dev/full: status %d, stderr %r" % (result.returncode, result.stderr))
-    with socket.socket() as probe:
-        try:
-            probe.bind(("127.0.0.1", port))
-            freed = True
-        except OSError:
-            freed = False
-    check(freed, "port %d is free again after it" % port)
+    check(port_is_free(port), "port %d is free again after it" % port)
 
 
 def main():
@@ -209,7 +239,8 @@ def main():
         check_requests(serve, folder)
         # Each with a reserved port of its own: no other test's server answers in its
         # place, and none finds the port still held by the connections of the one before.
-        for check_with_port in (check_command_line, check_serving_run, check_client_resets,
+        for check_with_port in (check_command_line, check_serving_run,
+                                check_interrupt_while_printing, check_client_resets,
                                 check_full_output):
             with reserved_port() as port:
                 check_with_port(args.serve, folder, port)

@@ -80,6 +80,12 @@ def load_stretch(load=None, cores=None):
     return min(MOST_LOAD_STRETCH, max(1.0, load / max(1, cores)))
 
 
+def is_vanished_window(errors):
+    """True for xdotool's error when a window it listed was destroyed before it asked about
+    it: X's BadWindow, and nothing else."""
+    return errors.startswith("X Error of failed request:  BadWindow")
+
+
 def wait_until(what, condition, timeout=STEP_TIMEOUT, interval=0.05, stretch=load_stretch):
     """Polls condition() until it returns a true value, which is returned. Past the limit
     on a loaded machine the limit is lengthened once by stretch()."""
@@ -354,13 +360,27 @@ class Session:
 
     def _find_window(self):
         # --sync waits for the window itself; the outer limit keeps a program that never
-        # opens one from hanging the test.
-        try:
-            result = self.x(["xdotool", "search", "--sync", "--onlyvisible", "--name",
-                             WINDOW_NAME], timeout=START_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            fail("no visible window named %r within %.0f s; stderr: %s"
-                 % (WINDOW_NAME, START_TIMEOUT, self.err.text()[-2000:]))
+        # opens one from hanging the test. xdotool lists the windows and then asks about
+        # each: one destroyed in between (Wine opens and closes windows of its own while a
+        # program starts) ends the search with X's BadWindow, which says nothing of the
+        # program, so the search is made again within the same limit.
+        deadline = time.monotonic() + START_TIMEOUT
+        while True:
+            try:
+                result = self.x(["xdotool", "search", "--sync", "--onlyvisible", "--name",
+                                 WINDOW_NAME], timeout=max(1.0, deadline - time.monotonic()),
+                                check=False)
+            except subprocess.TimeoutExpired:
+                fail("no visible window named %r within %.0f s; stderr: %s"
+                     % (WINDOW_NAME, START_TIMEOUT, self.err.text()[-2000:]))
+            errors = result.stderr.decode(errors="replace").strip()
+            if result.returncode == 0:
+                break
+            if not is_vanished_window(errors) or time.monotonic() >= deadline:
+                fail("xdotool search --sync --onlyvisible --name %s failed (%d): %s"
+                     % (WINDOW_NAME, result.returncode, errors))
+            print("searching for the window again: a window went away during the search "
+                  "(%s)" % errors.splitlines()[0], flush=True)
         ids = result.stdout.split()
         if len(ids) != 1:
             fail("expected one window, found %r" % ids)
