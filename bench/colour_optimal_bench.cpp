@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "automation/random_numbers.h"
+#include "solver/class_table.h"
 #include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
 #include "solver/notation.h"
@@ -59,6 +60,12 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 double Percentile(std::vector<double> values, double share) {
     std::sort(values.begin(), values.end());
     return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
@@ -81,15 +88,45 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     const DistanceTable& one = GetDistanceTable(metric, buildThreads);
     const OrderTable& wedges = GetOrderTable(metric, BlockKind::Wedge, buildThreads);
     const OrderTable& kites = GetOrderTable(metric, BlockKind::Kite, buildThreads);
+    // The twist metric's class table.
+    double classSeconds = 0;
+    size_t classBytes = 0;
+    if (metric == SolverMetric::Twist) {
+        const ClassTable& classes = GetClassTable(buildThreads);
+        std::fprintf(report,
+                     "  class table: %.1f s, %.1f MiB, classes by revolves:", classes.buildSeconds,
+                     static_cast<double>(classes.Bytes()) / 1048576.0);
+        for (uint64_t count : classes.histogram) {
+            std::fprintf(report, " %llu", static_cast<unsigned long long>(count));
+        }
+        uint64_t classCount = 0;
+        for (uint64_t count : classes.histogram) {
+            classCount += count;
+        }
+        uint64_t hash = 14695981039346656037ull;
+        for (size_t w = 0; w < classes.wordCount; ++w) {
+            hash = (hash ^ classes.words[w].load(std::memory_order_relaxed)) * 1099511628211ull;
+        }
+        for (size_t w = 0; w < (classes.codes + 63u) / 64u; ++w) {
+            hash =
+                (hash ^ classes.exactWords[w].load(std::memory_order_relaxed)) * 1099511628211ull;
+        }
+        std::fprintf(report, "; checksum %016llx", static_cast<unsigned long long>(hash));
+        std::fprintf(report, "; %.1f %% of them can end on a home itself\n",
+                     100.0 * static_cast<double>(classes.exact) / static_cast<double>(classCount));
+        classSeconds += classes.buildSeconds;
+        classBytes += classes.Bytes();
+    }
     const double build = Seconds(start);
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::fprintf(report,
-                 "%s: tables built in %.1f s (one-colour %.1f s, wedges %.1f s, kites %.1f s), "
-                 "%.1f MiB (peak resident %.1f MiB)\n",
-                 unit, build, one.buildSeconds, wedges.buildSeconds, kites.buildSeconds,
-                 static_cast<double>(one.Bytes() + wedges.Bytes() + kites.Bytes()) / 1048576.0,
-                 static_cast<double>(usage.ru_maxrss) / 1024.0);
+    std::fprintf(
+        report,
+        "%s: tables built in %.1f s (one-colour %.1f s, wedges %.1f s, kites %.1f s, "
+        "class table %.1f s), %.1f MiB (peak resident %.1f MiB)\n",
+        unit, build, one.buildSeconds, wedges.buildSeconds, kites.buildSeconds, classSeconds,
+        static_cast<double>(one.Bytes() + wedges.Bytes() + kites.Bytes() + classBytes) / 1048576.0,
+        static_cast<double>(usage.ru_maxrss) / 1024.0);
     std::fprintf(report,
                  "  largest projected distance: wedges %zu, kites %zu; built on %d and %d "
                  "threads; checksums %016llx %016llx\n",
@@ -103,6 +140,7 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     const size_t count = positions.size();
     std::vector<OptimalColourAnswer> answers(count);
     std::vector<double> seconds(count);
+    std::vector<double> processor(count); // the search thread's own time: what load does not add
     std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
     const auto solveStart = std::chrono::steady_clock::now();
@@ -110,8 +148,10 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
         pool.emplace_back([&] {
             for (size_t i = next++; i < count; i = next++) {
                 const auto at = std::chrono::steady_clock::now();
+                const double cpuAt = ThreadSeconds();
                 answers[i] = SolveColoursOptimally(positions[i], metric, nodeLimit);
                 seconds[i] = Seconds(at);
+                processor[i] = ThreadSeconds() - cpuAt;
             }
         });
     }
@@ -145,6 +185,15 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
                  "  (%.1f s in all; %.0f nodes a search)\n",
                  count, threads, Percentile(seconds, 0.5), Percentile(seconds, 0.95),
                  Percentile(seconds, 1.0), wall, nodes / static_cast<double>(count));
+    double processorTotal = 0;
+    for (double t : processor) {
+        processorTotal += t;
+    }
+    std::fprintf(report,
+                 "  processor time of a search: median %.3f s  95th %.3f s  worst %.3f s  (%.1f s "
+                 "in all; %.2f M nodes a second)\n",
+                 Percentile(processor, 0.5), Percentile(processor, 0.95),
+                 Percentile(processor, 1.0), processorTotal, nodes / processorTotal / 1e6);
     std::fprintf(
         report, "  gave up: %d; mean optimal distance %.3f %s, largest %d\n  histogram:", gaveUp,
         found > 0 ? total / found : 0.0, unit, histogram.empty() ? -1 : histogram.rbegin()->first);

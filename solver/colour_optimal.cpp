@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "solver/class_table.h"
 #include "solver/colour_position.h"
 #include "solver/notation.h"
 #include "solver/order_table.h"
@@ -24,6 +25,7 @@ struct Node {
     int one;
     int wedgeBound;
     int kiteBound;
+    uint32_t classCode; // the twist metric's turn class, where the search needs it
     int Bound() const { return std::max(one, std::max(wedgeBound, kiteBound)); }
 };
 
@@ -31,6 +33,7 @@ struct OptimalSearch {
     const DistanceTable& table;
     const OrderTable* wedgeTable; // both null: the one-colour table alone
     const OrderTable* kiteTable;
+    const ClassTable* classes; // the twist metric's revolves over turn classes (or null)
     const MoveTables& moves;
     const OrderMoveTables& orders;
     std::array<std::array<uint32_t, 2>, 4> homes; // wedge and kite nodes of the four homes
@@ -74,8 +77,12 @@ bool Moved(const OptimalSearch& s, const Node& node, int key, Node& next) {
 template <bool Orders>
 bool Bounds(const OptimalSearch& s, const Node& from, Node& next, int left) {
     next.one = NextDistance(s.table.EntryAt(next.index), from.one);
-    if (!Orders || next.one > left) {
+    if (!Orders) {
+        next.wedgeBound = next.kiteBound = 0; // not searched: no bound of theirs
         return next.one <= left;
+    }
+    if (next.one > left) {
+        return false;
     }
     next.kiteBound = NextDistance(s.kiteTable->EntryAt(next.kites), from.kiteBound);
     if (next.kiteBound > left) {
@@ -92,6 +99,24 @@ void Prefetch(const OptimalSearch& s, const Node& node) {
         __builtin_prefetch(&s.kiteTable->words[node.kites >> 5]);
         __builtin_prefetch(&s.wedgeTable->words[node.wedges >> 5]);
     }
+}
+
+// The class of a node just revolved (its pairs are searched next), its entry asked for.
+void FindClass(const OptimalSearch& s, Node& node) {
+    constexpr uint32_t kPerShape = kSetChoices * kSetChoices;
+    node.classCode = ClassCodeOf(static_cast<int>(node.index / kPerShape),
+                                 static_cast<int>(node.wedges % kKindOrders),
+                                 static_cast<int>(node.index % kSetChoices));
+    __builtin_prefetch(&s.classes->words[node.classCode >> 4]);
+    __builtin_prefetch(&s.classes->exactWords[node.classCode >> 6]);
+}
+
+// Fewest twists from a node to home by the class table: its class's revolves, none of
+// them twice in a row, with the pairs between them.
+int ClassBound(const OptimalSearch& s, const Node& node) {
+    const int revolves = s.classes->EntryAt(node.classCode);
+    return TwistsOfRevolves(revolves == kClassUnreached ? kClassNotACode : revolves,
+                            s.classes->IsExact(node.classCode));
 }
 
 bool IsHome(const OptimalSearch& s, const Node& node) {
@@ -112,9 +137,28 @@ bool Allows(int lastKey, int run, bool bottomTurned, int key) {
            nowRun <= kMaxRun && !(nowRun == kMaxRun && (key == 0 || key == 4));
 }
 
+// A node's children in the key metric, each with its entries asked for from memory.
+struct KeyChildren {
+    std::array<Node, kKeyMoves> nodes;
+    std::array<bool, kKeyMoves> allowed;
+};
+
+template <bool Orders>
+void ExpandKeys(const OptimalSearch& s, const Node& node, int lastKey, int run, bool bottomTurned,
+                KeyChildren& children) {
+    for (int key = 0; key < kKeyMoves; ++key) {
+        children.allowed[key] =
+            Allows(lastKey, run, bottomTurned, key) && Moved(s, node, key, children.nodes[key]);
+        if (children.allowed[key]) {
+            Prefetch<Orders>(s, children.nodes[key]);
+        }
+    }
+}
+
+// `children`: the node's, expanded by the caller.
 template <bool Orders>
 bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey, int run,
-            bool bottomTurned) {
+            bool bottomTurned, KeyChildren& children) {
     ++s.nodes;
     const int bound = node.Bound();
     if (cost + bound > limit || s.nodes > s.nodeLimit) {
@@ -123,24 +167,30 @@ bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey
     if (bound == 0 && IsHome(s, node)) {
         return Hit(s);
     }
-    // Every child's entries are asked for at once, so that their reads from memory overlap.
-    std::array<Node, kKeyMoves> children{};
-    std::array<bool, kKeyMoves> allowed{};
+    // The children that may still reach home in time; then their own children, expanded
+    // now, so that every grandchild's reads from memory are under way while the first
+    // child is searched (the reads, not the moves, are what a node costs).
+    std::array<KeyChildren, kKeyMoves> grandchildren;
     for (int key = 0; key < kKeyMoves; ++key) {
-        allowed[key] =
-            Allows(lastKey, run, bottomTurned, key) && Moved(s, node, key, children[key]);
-        if (allowed[key]) {
-            Prefetch<Orders>(s, children[key]);
+        Node& next = children.nodes[key];
+        children.allowed[key] =
+            children.allowed[key] && Bounds<Orders>(s, node, next, limit - cost - 1);
+    }
+    for (int key = 0; key < kKeyMoves; ++key) {
+        if (children.allowed[key]) {
+            ExpandKeys<Orders>(s, children.nodes[key], key, key == lastKey ? run + 1 : 1,
+                               key == kRevolve ? false : (bottomTurned || key > kRevolve),
+                               grandchildren[key]);
         }
     }
     for (int key = 0; key < kKeyMoves; ++key) {
-        Node& next = children[key];
-        if (!allowed[key] || !Bounds<Orders>(s, node, next, limit - cost - 1)) {
+        if (!children.allowed[key]) {
             continue;
         }
         s.keys += static_cast<char>('1' + key);
-        if (Deepen<Orders>(s, next, cost + 1, limit, key, key == lastKey ? run + 1 : 1,
-                           key == kRevolve ? false : (bottomTurned || key > kRevolve))) {
+        if (Deepen<Orders>(
+                s, children.nodes[key], cost + 1, limit, key, key == lastKey ? run + 1 : 1,
+                key == kRevolve ? false : (bottomTurned || key > kRevolve), grandchildren[key])) {
             return true;
         }
         s.keys.pop_back();
@@ -148,11 +198,52 @@ bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey
     return false;
 }
 
+template <bool Orders>
+bool DeepenKeys(OptimalSearch& s, const Node& start, int limit) {
+    KeyChildren children;
+    ExpandKeys<Orders>(s, start, -1, 0, false, children);
+    return Deepen<Orders>(s, start, 0, limit, -1, 0, false, children);
+}
+
+// For each shape and upper turn u, bit d: the shape after the pair (u,d) lets the right
+// half revolve or is a home's shape (the only pairs the search may make).
+std::vector<std::array<uint16_t, kSolverSlots>> FindPairRows() {
+    const MoveTables& moves = GetMoveTables();
+    std::vector<bool> homeShape(kShapeCount, false);
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        homeShape[static_cast<size_t>(ShapeIndexOf(ColourHomePosition(quarter)))] = true;
+    }
+    std::vector<std::array<uint16_t, kSolverSlots>> rows(kShapeCount);
+    for (int shape = 0; shape < kShapeCount; ++shape) {
+        int upper = shape;
+        for (int u = 0; u < kSolverSlots; ++u) {
+            int both = upper;
+            uint16_t row = 0;
+            for (int d = 0; d < kSolverSlots; ++d) {
+                if (IsShapeCutFree(moves, both) || homeShape[static_cast<size_t>(both)]) {
+                    row = static_cast<uint16_t>(row | 1u << d);
+                }
+                both = moves.nextShape[static_cast<size_t>(both)][3];
+            }
+            rows[static_cast<size_t>(shape)][static_cast<size_t>(u)] = row;
+            upper = moves.nextShape[static_cast<size_t>(upper)][1];
+        }
+    }
+    return rows;
+}
+
+const std::vector<std::array<uint16_t, kSolverSlots>>& GetPairRows() {
+    static const std::vector<std::array<uint16_t, kSolverSlots>> rows = FindPairRows();
+    return rows;
+}
+
 // The twist metric: pairs (u,d) and revolves alternate; a pair or a revolve moves each
 // table's twist distance by at most one too.
+// `revolvedReady`: the node after the revolve, made by the caller (index kNoPosition where
+// it is refused); null to make it here.
 template <bool Orders>
 bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool afterPair,
-                  bool afterRevolve) {
+                  bool afterRevolve, const Node* revolvedReady = nullptr) {
     ++s.nodes;
     const int bound = node.Bound();
     if (cost + bound > limit || s.nodes > s.nodeLimit) {
@@ -161,47 +252,92 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     if (bound == 0 && IsHome(s, node)) {
         return Hit(s);
     }
+    // A node whose pairs come next: it and every pair of it are in one class, which needs
+    // that many twists at least (a pair then costs one more).
+    int classBound = 0;
+    if (Orders && !afterPair) {
+        classBound = ClassBound(s, node);
+        if (cost + classBound > limit) {
+            return false;
+        }
+    }
     const size_t size = s.keys.size();
     Node revolved{};
-    if (!afterRevolve && Moved(s, node, kRevolve, revolved) &&
-        Bounds<Orders>(s, node, revolved, limit - cost - 1)) {
+    bool revolves = false;
+    if (revolvedReady != nullptr) {
+        revolved = *revolvedReady;
+        revolves = revolved.index != kNoPosition;
+    } else if (!afterRevolve) {
+        revolves = Moved(s, node, kRevolve, revolved);
+    }
+    if (revolves && Bounds<Orders>(s, node, revolved, limit - cost - 1)) {
+        if (Orders) {
+            // Read first thing after the revolve; most revolves fail the bounds before.
+            FindClass(s, revolved);
+        }
         s.keys += "3";
         if (DeepenTwists<Orders>(s, revolved, cost + 1, limit, false, true)) {
             return true;
         }
         s.keys.resize(size);
     }
-    if (afterPair) {
+    if (afterPair || (Orders && cost + 1 + classBound > limit)) {
         return false;
     }
-    // The pairs worth a look, their entries asked for at once (see Deepen).
+    // The pairs worth a look, their entries asked for at once (see Deepen). After a pair
+    // only a revolve may follow, so a pair that leaves the cut blocked leads nowhere
+    // unless it ends at home; the shape alone says which turns may, so the layers are
+    // turned only as far as the last of those.
     std::array<Node, kSolverSlots * kSolverSlots> pairs{};
     std::array<uint8_t, kSolverSlots * kSolverSlots> steps{};
     int count = 0;
+    const std::array<uint16_t, kSolverSlots>& rows =
+        GetPairRows()[static_cast<size_t>(ShapeOfIndex(node.index))];
+    int lastRow = kSolverSlots - 1;
+    while (lastRow >= 0 && rows[static_cast<size_t>(lastRow)] == 0) {
+        --lastRow;
+    }
     Node upper = node;
-    for (int u = 0; u < kSolverSlots; ++u) {
+    for (int u = 0; u <= lastRow; ++u) {
+        const unsigned row = rows[static_cast<size_t>(u)];
+        const int lastD = row == 0 ? -1 : 31 - __builtin_clz(row);
         Node both = upper;
-        for (int d = 0; d < kSolverSlots; ++d) {
-            // After a pair only a revolve may follow, so a pair that leaves the cut
-            // blocked leads nowhere unless it ends at home.
-            if ((u != 0 || d != 0) &&
+        for (int d = 0; d <= lastD; ++d) {
+            if ((u != 0 || d != 0) && (row >> d & 1u) != 0 &&
                 (IsShapeCutFree(s.moves, ShapeOfIndex(both.index)) || IsHome(s, both))) {
                 Prefetch<Orders>(s, both);
                 pairs[static_cast<size_t>(count)] = both;
                 steps[static_cast<size_t>(count++)] = static_cast<uint8_t>(kSolverSlots * u + d);
             }
-            Moved(s, both, 3, both);
+            if (d < lastD) {
+                Moved(s, both, 3, both);
+            }
         }
-        Moved(s, upper, 1, upper);
+        if (u < lastRow) {
+            Moved(s, upper, 1, upper);
+        }
     }
+    // The pairs that may still reach home in time, each with the revolve that must follow
+    // it made now and its reads asked for, so that they are under way while the first
+    // pair is searched.
+    std::array<Node, kSolverSlots * kSolverSlots> revolvedPairs;
+    std::array<uint8_t, kSolverSlots * kSolverSlots> kept;
+    int keptCount = 0;
     for (int i = 0; i < count; ++i) {
         Node& both = pairs[static_cast<size_t>(i)];
         if (!Bounds<Orders>(s, node, both, limit - cost - 1)) {
             continue;
         }
-        s.keys += KeysOfPair(steps[static_cast<size_t>(i)] / kSolverSlots,
-                             steps[static_cast<size_t>(i)] % kSolverSlots);
-        if (DeepenTwists<Orders>(s, both, cost + 1, limit, true, false)) {
+        kept[static_cast<size_t>(keptCount++)] = static_cast<uint8_t>(i);
+        Node& after = revolvedPairs[static_cast<size_t>(i)];
+        if (Moved(s, both, kRevolve, after)) {
+            Prefetch<Orders>(s, after);
+        }
+    }
+    for (int k = 0; k < keptCount; ++k) {
+        const size_t i = kept[static_cast<size_t>(k)];
+        s.keys += KeysOfPair(steps[i] / kSolverSlots, steps[i] % kSolverSlots);
+        if (DeepenTwists<Orders>(s, pairs[i], cost + 1, limit, true, false, &revolvedPairs[i])) {
             return true;
         }
         s.keys.resize(size);
@@ -215,11 +351,15 @@ void PrepareColourTables(SolverMetric metric, SearchProgress progress) {
     GetDistanceTable(metric, 0, progress);
     GetOrderTable(metric, BlockKind::Kite, 0, progress);
     GetOrderTable(metric, BlockKind::Wedge, 0, progress);
+    if (metric == SolverMetric::Twist) {
+        GetClassTable(0, progress);
+    }
 }
 
 bool HasColourTables(SolverMetric metric) {
     return HasDistanceTable(metric) && HasOrderTable(metric, BlockKind::Kite) &&
-           HasOrderTable(metric, BlockKind::Wedge);
+           HasOrderTable(metric, BlockKind::Wedge) &&
+           (metric == SolverMetric::Key || HasClassTable());
 }
 
 namespace {
@@ -229,9 +369,11 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
                            uint64_t nodeLimit, bool orders,
                            std::vector<std::string>* list = nullptr, size_t wanted = 0) {
     OptimalColourAnswer answer;
+    const bool twistClasses = orders && metric == SolverMetric::Twist;
     OptimalSearch s{GetDistanceTable(metric),
                     orders ? &GetOrderTable(metric, BlockKind::Wedge) : nullptr,
                     orders ? &GetOrderTable(metric, BlockKind::Kite) : nullptr,
+                    twistClasses ? &GetClassTable() : nullptr,
                     GetMoveTables(),
                     GetOrderMoveTables(),
                     {},
@@ -249,8 +391,12 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
                OrderNodeOf(arrangement, BlockKind::Kite),
                0,
                0,
+               0,
                0};
     start.one = DistanceOf(s.table, start.index);
+    if (twistClasses) {
+        FindClass(s, start);
+    }
     if (orders) {
         start.wedgeBound = OrderDistanceOf(*s.wedgeTable, start.wedges);
         start.kiteBound = OrderDistanceOf(*s.kiteTable, start.kites);
@@ -259,11 +405,11 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
     answer.distance = bound;
     for (int limit = bound; s.nodes <= nodeLimit; ++limit) {
         s.keys.clear();
-        const bool found = metric == SolverMetric::Key
-                               ? (orders ? Deepen<true>(s, start, 0, limit, -1, 0, false)
-                                         : Deepen<false>(s, start, 0, limit, -1, 0, false))
-                               : (orders ? DeepenTwists<true>(s, start, 0, limit, false, false)
-                                         : DeepenTwists<false>(s, start, 0, limit, false, false));
+        const bool found =
+            metric == SolverMetric::Key
+                ? (orders ? DeepenKeys<true>(s, start, limit) : DeepenKeys<false>(s, start, limit))
+                : (orders ? DeepenTwists<true>(s, start, 0, limit, false, false)
+                          : DeepenTwists<false>(s, start, 0, limit, false, false));
         if (found || (list != nullptr && !list->empty())) {
             // No hit below the optimal depth, so the first depth with hits is it.
             answer.found = true;

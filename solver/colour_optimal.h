@@ -5,8 +5,10 @@
 // so no solution is shorter), and those of shape x the order of the wedges and shape x the
 // order of the kites (solver/order_table.h: projections that the moves act on without
 // reading the rest). Each table holds distances modulo three; a move changes each distance
-// by at most one, so each child's exact distances follow from its parent's. Where the
-// search passes its node limit it gives up and says how far it has ruled out.
+// by at most one, so each child's exact distances follow from its parent's. In twists the
+// pairs after a revolve are also pruned all at once, on the revolves that their turn class
+// needs (solver/class_table.h).
+// Where the search passes its node limit it gives up and says how far it has ruled out.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +39,8 @@ constexpr uint64_t kOptimalQuickNodes = 1000000;
 // searches on all three; the other two force one way.
 enum class ColourPruning { Auto, OneColour, AllTables };
 
-// Builds the metric's three tables now (each on every core), telling `progress` how far
-// each has got; and whether they are built.
+// Builds the metric's three tables now (each on every core; in twists the class table
+// too), telling `progress` how far each has got; and whether they are built.
 void PrepareColourTables(SolverMetric metric, SearchProgress progress = nullptr);
 bool HasColourTables(SolverMetric metric);
 

@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "solver/position_index.h"
+#include "solver/table_memory.h"
 
 enum class SolverMetric { Key, Twist };
 
 struct DistanceTable {
     SolverMetric metric = SolverMetric::Key;
     uint32_t home = 0;
-    std::unique_ptr<std::atomic<uint64_t>[]> words; // 32 entries a word
+    TableWords words; // 32 entries a word
     size_t wordCount = 0;
     std::vector<uint64_t> histogram; // positions at each distance
     double buildSeconds = 0.0;

@@ -213,10 +213,7 @@ uint64_t LevelSearch<Table, Graph>::SpreadPairs(int level) {
 template <typename Table, typename Graph>
 void LevelSearch<Table, Graph>::Run(const std::vector<uint32_t>& homes) {
     table_.wordCount = (Graph::kNodes + 31) / 32;
-    table_.words.reset(new std::atomic<uint64_t>[table_.wordCount]);
-    for (size_t w = 0; w < table_.wordCount; ++w) {
-        table_.words[w].store(~uint64_t{0}, std::memory_order_relaxed);
-    }
+    table_.words = AllocateTableWords(table_.wordCount, ~uint64_t{0});
     const bool twist = table_.metric == SolverMetric::Twist;
     if (twist) {
         revolvedWords_ = (Graph::kNodes + 63) / 64;

@@ -61,8 +61,8 @@ uint32_t OrderNodeOf(const Arrangement& arrangement, BlockKind kind);
 struct OrderTable {
     SolverMetric metric = SolverMetric::Key;
     BlockKind kind = BlockKind::Wedge;
-    std::vector<uint32_t> homes;                    // the projections of the four homes, each once
-    std::unique_ptr<std::atomic<uint64_t>[]> words; // 32 entries a word
+    std::vector<uint32_t> homes; // the projections of the four homes, each once
+    TableWords words;            // 32 entries a word
     size_t wordCount = 0;
     std::vector<uint64_t> histogram; // nodes at each distance
     double buildSeconds = 0.0;

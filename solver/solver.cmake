@@ -3,6 +3,7 @@ find_package(Threads REQUIRED)
 add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/position.cpp
   ${CMAKE_CURRENT_LIST_DIR}/position_index.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/table_memory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/distance_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notation_core.cpp
   ${CMAKE_CURRENT_LIST_DIR}/notation.cpp
@@ -13,6 +14,7 @@ add_library(korvex_solver STATIC
   ${CMAKE_CURRENT_LIST_DIR}/scramble.cpp
   ${CMAKE_CURRENT_LIST_DIR}/shape_cases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/order_table.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/class_table.cpp
   ${CMAKE_CURRENT_LIST_DIR}/colour_optimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/pruned_search.cpp
   ${CMAKE_CURRENT_LIST_DIR}/all_solutions.cpp

@@ -5,7 +5,9 @@
 // every node's distance read off the table must fit its neighbours' (no neighbour more
 // than one away, one of them one nearer), and so must its neighbours', which a single
 // wrong entry breaks. A planted
-// wrong entry shows that both checks see one. Then the search that prunes on all three
+// wrong entry shows that both checks see one. The twist metric's class table is held
+// against a search of its own over the block lists near home and against its neighbours
+// far from it, with planted wrong entries seen too. Then the search that prunes on all three
 // tables must give the same answers as the one on the one-colour table alone, and the
 // listing of every optimal solution on them the same first one, and the recorded sample's
 // nearest positions as far as solver/colour_record.h says.
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "automation/random_numbers.h"
+#include "solver/class_table.h"
 #include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
 #include "solver/colour_record.h"
@@ -178,6 +181,223 @@ void CheckTable(OrderTable& table, int depth, int sample, int around) {
     EXPECT_TRUE(FitsAround(table, farNode));
 }
 
+// The class table's projection of a position: the kites named by their set alone (the
+// upper set's 0..3 and the bottom set's 4..7, each in block order), the wedges as they are.
+SolverPosition KitesBySet(const SolverPosition& position) {
+    Arrangement arrangement;
+    EXPECT_TRUE(ArrangementOf(position, arrangement));
+    int8_t upper = 0;
+    int8_t bottom = kKindBlocks / 2;
+    for (int8_t& kite : arrangement.kites) {
+        kite = kite < kKindBlocks / 2 ? upper++ : bottom++;
+    }
+    return PositionOfArrangement(arrangement);
+}
+
+uint32_t ClassCodeOfPosition(const SolverPosition& position) {
+    Arrangement arrangement;
+    EXPECT_TRUE(ArrangementOf(position, arrangement));
+    return ClassCodeOfArrangement(arrangement);
+}
+
+// Every projected position that `depth` revolves reach from a home with any layer turns
+// before, between and after them, by breadth-first search over the block lists and their
+// texts (nothing of the class codes): text -> revolves, and whether some path of that many
+// revolves ends with a revolve onto a home itself.
+struct SearchedClass {
+    int revolves;
+    bool exact;
+};
+std::map<std::string, SearchedClass> SearchClasses(int depth) {
+    std::map<std::string, SearchedClass> found;
+    std::vector<SolverPosition> level;
+    std::vector<std::string> homes;
+    // Adds the turns of `from` at `count`, or marks them exact when they are there already.
+    auto addTurns = [&](const SolverPosition& from, int count, bool exact,
+                        std::vector<SolverPosition>& to) {
+        SolverPosition upper = from;
+        for (int u = 0; u < kSolverSlots; ++u) {
+            SolverPosition both = upper;
+            for (int d = 0; d < kSolverSlots; ++d) {
+                const SolverPosition projected = KitesBySet(both);
+                const auto [at, added] =
+                    found.emplace(PositionText(projected), SearchedClass{count, exact});
+                if (added) {
+                    to.push_back(projected);
+                } else if (at->second.revolves == count) {
+                    at->second.exact = at->second.exact || exact;
+                }
+                ApplyKeyMove(both, 3);
+            }
+            ApplyKeyMove(upper, 1);
+        }
+    };
+    for (int quarter = 0; quarter < 4; ++quarter) {
+        homes.push_back(PositionText(KitesBySet(ColourHomePosition(quarter))));
+        addTurns(ColourHomePosition(quarter), 0, false, level);
+    }
+    for (int count = 1; count <= depth; ++count) {
+        std::vector<SolverPosition> next;
+        for (const SolverPosition& from : level) {
+            const std::string text = PositionText(from);
+            const bool exact = count == 1
+                                   ? std::find(homes.begin(), homes.end(), text) != homes.end()
+                                   : found.at(text).exact;
+            SolverPosition revolved = from;
+            if (ApplyKeyMove(revolved, 2)) {
+                addTurns(revolved, count, exact, next);
+            }
+        }
+        level.swap(next);
+    }
+    return found;
+}
+
+// The positions whose class reads otherwise than the search found, and the levels whose
+// number of classes differs from the table's histogram.
+std::vector<std::string> ClassMismatches(const ClassTable& table,
+                                         const std::map<std::string, SearchedClass>& searched,
+                                         int depth) {
+    std::vector<std::string> wrong;
+    std::vector<std::vector<uint32_t>> codes(static_cast<size_t>(depth) + 1);
+    for (const auto& [text, searchedClass] : searched) {
+        SolverPosition position{};
+        std::string error;
+        if (!ReadPositionText(text, position, error)) {
+            wrong.push_back(text + " " + error);
+            continue;
+        }
+        const uint32_t code = ClassCodeOfPosition(position);
+        codes[static_cast<size_t>(searchedClass.revolves)].push_back(code);
+        if (table.EntryAt(code) != searchedClass.revolves ||
+            (searchedClass.revolves > 0 && table.IsExact(code) != searchedClass.exact)) {
+            wrong.push_back(text);
+        }
+    }
+    for (int level = 0; level <= depth; ++level) {
+        auto& atLevel = codes[static_cast<size_t>(level)];
+        std::sort(atLevel.begin(), atLevel.end());
+        atLevel.erase(std::unique(atLevel.begin(), atLevel.end()), atLevel.end());
+        if (table.histogram.size() <= static_cast<size_t>(level) ||
+            table.histogram[static_cast<size_t>(level)] != atLevel.size()) {
+            wrong.push_back("level " + std::to_string(level));
+        }
+    }
+    return wrong;
+}
+
+// A class's count fits its neighbours': none more than one away, one of them one less;
+// and past one revolve it is exact when one of those is.
+bool ClassFitsNeighbours(const ClassTable& table, uint32_t code) {
+    const int revolves = table.EntryAt(code);
+    bool fits = revolves < kClassNotACode;
+    bool nearer = revolves == 0;
+    bool exactNearer = false;
+    ForEachClassNeighbour(code, [&](uint32_t next) {
+        const int other = table.EntryAt(next);
+        fits = fits && other < kClassNotACode && std::abs(other - revolves) <= 1;
+        nearer = nearer || other == revolves - 1;
+        exactNearer = exactNearer || (other == revolves - 1 && table.IsExact(next));
+    });
+    return fits && nearer && (revolves < 2 || exactNearer == table.IsExact(code));
+}
+
+void SetClassEntry(ClassTable& table, uint32_t code, int value) {
+    const uint32_t shift = (code & 15u) * 4u;
+    const uint64_t old = table.words[code >> 4].load();
+    table.words[code >> 4].store((old & ~(uint64_t{15} << shift)) | static_cast<uint64_t>(value)
+                                                                        << shift);
+}
+
+void CheckClassTable(ClassTable& table) {
+    // A position's turns all have its class; a revolve's class is a neighbour of it.
+    SeedRandomNumbers(31);
+    for (int i = 0; i < 40; ++i) {
+        const SolverPosition position = DrawColourPosition();
+        const uint32_t code = ClassCodeOfPosition(position);
+        Arrangement arrangement;
+        ASSERT_TRUE(ArrangementOf(position, arrangement));
+        EXPECT_EQ(ClassCodeOf(arrangement.shape, RankOfKindOrder(arrangement.wedges),
+                              static_cast<int>(PositionIndexOf(position) % kSetChoices)),
+                  code);
+        EXPECT_EQ(ClassCodeOfPosition(KitesBySet(position)), code);
+        SolverPosition upper = position;
+        for (int u = 0; u < kSolverSlots; ++u) {
+            SolverPosition both = upper;
+            for (int d = 0; d < kSolverSlots; ++d) {
+                EXPECT_EQ(ClassCodeOfPosition(both), code) << PositionText(position);
+                SolverPosition revolved = both;
+                if (ApplyKeyMove(revolved, 2)) {
+                    const uint32_t after = ClassCodeOfPosition(revolved);
+                    bool listed = false;
+                    ForEachClassNeighbour(code, [&](uint32_t next) { listed |= next == after; });
+                    EXPECT_TRUE(listed) << PositionText(revolved);
+                }
+                ApplyKeyMove(both, 3);
+            }
+            ApplyKeyMove(upper, 1);
+        }
+    }
+    // Near home entry by entry and level by level; far from home on a sample.
+    const int depth = 2;
+    const std::map<std::string, SearchedClass> searched = SearchClasses(depth);
+    EXPECT_GT(searched.size(), 10000u);
+    EXPECT_EQ(ClassMismatches(table, searched, depth), std::vector<std::string>{});
+    // Every code is a class the search reached or one that no class has, as many of each
+    // as it says.
+    uint64_t classes = 0;
+    for (uint64_t count : table.histogram) {
+        classes += count;
+    }
+    uint64_t unreached = 0;
+    uint64_t notCodes = 0;
+    for (uint32_t code = 0; code < table.codes; ++code) {
+        const int entry = table.EntryAt(code);
+        unreached += entry == kClassUnreached ? 1 : 0;
+        notCodes += entry == kClassNotACode ? 1 : 0;
+    }
+    EXPECT_EQ(unreached, 0u);
+    EXPECT_EQ(classes + notCodes, uint64_t{table.codes});
+    EXPECT_GT(classes, uint64_t{table.codes} / 2);
+    uint32_t farCode = 0;
+    for (int i = 0; i < 300; ++i) {
+        farCode = ClassCodeOfPosition(DrawColourPosition());
+        EXPECT_TRUE(ClassFitsNeighbours(table, farCode)) << farCode;
+    }
+    // A wrong entry near home and one far from it are each seen.
+    std::string nearText;
+    int atDepth = 0;
+    int exactNear = 0;
+    for (const auto& [text, searchedClass] : searched) {
+        if (searchedClass.revolves == depth) {
+            nearText = text;
+            ++atDepth;
+            exactNear += searchedClass.exact ? 1 : 0;
+        }
+    }
+    EXPECT_GT(exactNear, 0); // both kinds near home
+    EXPECT_LT(exactNear, atDepth);
+    SolverPosition near{};
+    std::string error;
+    ASSERT_TRUE(ReadPositionText(nearText, near, error)) << error;
+    // A flipped exact bit near home is seen too.
+    const uint32_t nearCode = ClassCodeOfPosition(near);
+    table.exactWords[nearCode >> 6].fetch_xor(uint64_t{1} << (nearCode & 63u));
+    EXPECT_NE(ClassMismatches(table, searched, depth), std::vector<std::string>{});
+    table.exactWords[nearCode >> 6].fetch_xor(uint64_t{1} << (nearCode & 63u));
+    for (const uint32_t planted : {nearCode, farCode}) {
+        const int entry = table.EntryAt(planted);
+        SetClassEntry(table, planted, entry + 1);
+        if (planted == farCode) {
+            EXPECT_FALSE(ClassFitsNeighbours(table, planted));
+        } else {
+            EXPECT_NE(ClassMismatches(table, searched, depth), std::vector<std::string>{});
+        }
+        SetClassEntry(table, planted, entry);
+    }
+    EXPECT_TRUE(ClassFitsNeighbours(table, farCode));
+}
+
 // Positions `keys` random keys from the start, for the two searches to agree on.
 std::vector<SolverPosition> RandomWalks(int count, int keys, unsigned seed) {
     SeedRandomNumbers(seed);
@@ -267,6 +487,7 @@ TEST(SolverLargeTables, TwistTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
     for (BlockKind kind : {BlockKind::Wedge, BlockKind::Kite}) {
         CheckTable(const_cast<OrderTable&>(GetOrderTable(SolverMetric::Twist, kind)), 3, 40, 2);
     }
+    CheckClassTable(const_cast<ClassTable&>(GetClassTable()));
     ExpectSameAnswers(SolverMetric::Twist, 10, 10);
     ExpectRecordedDistances(SolverMetric::Twist, kColourRecordTwist);
 }
