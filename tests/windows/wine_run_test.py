@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """wine_run's one retry, with a stand-in for wine on PATH: a run that Wine's own messages
 show to have failed in Wine is run once more, and says so; a failure of the program, a
-crash, a timeout and a second failure of Wine are not retried and keep their status.
+crash, a timeout and a second failure of Wine are not retried and keep their status; a
+failure with nothing on standard error comes with what the machine looked like then.
 
     wine_run_test.py --wine-run PATH/tests/windows/wine_run
 """
@@ -26,17 +27,22 @@ case $(sed -n "${calls}p" "$KORVEX_STUB_DIR/plan") in
   program_fail) echo "[  FAILED  ] 1 test"; exit 1 ;;
   crash) echo "wine: Unhandled page fault on read access" >&2; exit 5 ;;
   hang) echo "wine client error:0: write: Bad file descriptor" >&2; sleep 30 ;;
+  silent) exit 1 ;;
 esac
 """
 
-# (plan, expected status, expected runs, retried?, why)
+# (plan, expected status, expected runs, retried?, machine described?, why)
 CASES = (
-    (["ok"], 0, 1, False, "a passing run: once, nothing said"),
-    (["wine_fail", "ok"], 0, 2, True, "Wine's client cut off: once more, and it passes"),
-    (["wine_fail", "wine_fail"], 1, 2, True, "Wine fails twice: one retry only, status kept"),
-    (["program_fail", "ok"], 1, 1, False, "the program's own failure: never retried"),
-    (["crash", "ok"], 5, 1, False, "a crash of the program, which Wine reports: not retried"),
-    (["hang", "ok"], 124, 1, False, "a timeout, whatever Wine said before: not retried"),
+    (["ok"], 0, 1, False, False, "a passing run: once, nothing said"),
+    (["wine_fail", "ok"], 0, 2, True, False, "Wine's client cut off: once more, and it passes"),
+    (["wine_fail", "wine_fail"], 1, 2, True, False,
+     "Wine fails twice: one retry only, status kept"),
+    (["program_fail", "ok"], 1, 1, False, True, "the program's own failure: never retried"),
+    (["crash", "ok"], 5, 1, False, False,
+     "a crash of the program, which Wine reports: not retried"),
+    (["hang", "ok"], 124, 1, False, False, "a timeout, whatever Wine said before: not retried"),
+    (["silent", "ok"], 1, 1, False, True,
+     "a failure with nothing on standard error: not retried, the machine described"),
 )
 
 
@@ -65,13 +71,15 @@ def main():
         with open(wine, "w") as f:
             f.write(STAND_IN)
         os.chmod(wine, 0o755)
-        for plan, status, runs, retried, why in CASES:
+        for plan, status, runs, retried, described, why in CASES:
             got_status, got_runs, err = run_case(args.wine_run, folder, plan)
             said = "the failure lies in Wine itself" in err
-            TALLY.check(got_status == status and got_runs == runs and said == retried,
-                        "%s: status %d, %d run(s), retry %s; stderr %r"
+            machine = "nothing on standard error; then: load " in err
+            TALLY.check(got_status == status and got_runs == runs and said == retried
+                        and machine == described,
+                        "%s: status %d, %d run(s), retry %s, machine %s; stderr %r"
                         % (why, got_status, got_runs, "said" if said else "not said",
-                           err[-300:]))
+                           "described" if machine else "not described", err[-300:]))
     return TALLY.status()
 
 
