@@ -639,12 +639,19 @@ def check_case_stats(page, number, expected, shown, when):
         fail("%s: case %d's row shows %r, expected %r" % (when, number, row, shown))
 
 
-def case_practice_trainer(ctx, program):
+def trainer_page(ctx, program):
+    """A page at rest at the start, playing at the top speed, with the start's position
+    text kept in window.testHomeText."""
     page = PageSession(ctx.browser, ctx.address, program)
     page.hook_press("s")
     wait_rest(page)
     page.hook_press("m")  # set-ups and the taking back at the top speed
     page.js("window.testHomeText = window.korvex.position();")
+    return page
+
+
+def case_practice_trainer(ctx, program):
+    page = trainer_page(ctx, program)
     open_practice(page)
     wait_until("the trainer's list", lambda: page.js(
         "return document.querySelectorAll('#practice-cases input[type=radio]').length") == 170)
@@ -755,11 +762,7 @@ def choose_session(page, name):
 
 
 def case_practice_drilled(ctx, program):
-    page = PageSession(ctx.browser, ctx.address, program)
-    page.hook_press("s")
-    wait_rest(page)
-    page.hook_press("m")  # set-ups and the taking back at the top speed
-    page.js("window.testHomeText = window.korvex.position();")
+    page = trainer_page(ctx, program)
     # What the trainer kept in localStorage before its solves were the sessions': one of
     # each program, moved whole into a session of its own beside the chosen one.
     old = [{"case": 7, "program": program, "ms": 4321, "penalty": "+2",
