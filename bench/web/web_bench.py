@@ -73,6 +73,8 @@ def sizes(site):
     for program in PROGRAMS:
         others = ["%s.%s" % (p, e) for p in PROGRAMS if p != program for e in ("js", "wasm")]
         print("  %-10s %s" % (program, packed_sizes(site, AFTER_FIRST_FRAME + PRACTICE + others)))
+    print("\nLoaded when the practice panel first opens, gzip -9\n  %s"
+          % packed_sizes(site, PRACTICE))
 
 
 def packed_sizes(site, names):
@@ -87,14 +89,6 @@ def packed_sizes(site, names):
         parts.append("%s %d" % (name, packed))
         total += packed
     return "%7d bytes (%s)" % (total, ", ".join(parts))
-    parts, total = [], 0
-    for name in PRACTICE:
-        with open(os.path.join(site, name), "rb") as f:
-            packed = len(gzip.compress(f.read(), 9))
-        parts.append("%s %d" % (name, packed))
-        total += packed
-    print("\nLoaded when the practice panel first opens, gzip -9\n  %d bytes (%s)"
-          % (total, ", ".join(parts)))
 
 
 def first_frame(driver, url, expression):
