@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <system_error>
 #include <thread>
 
 #include "solver/order_table.h"
+#include "solver/parallel_chunks.h"
 
 namespace class_detail {
 
@@ -163,28 +163,8 @@ namespace {
 // could start); sums what it returns.
 template <typename Work>
 uint64_t InPieces(size_t words, int threads, Work work) {
-    constexpr size_t kPiece = 1 << 14;
-    std::atomic<size_t> next{0};
-    std::atomic<uint64_t> total{0};
-    auto run = [&] {
-        uint64_t sum = 0;
-        for (size_t first = next.fetch_add(kPiece); first < words; first = next.fetch_add(kPiece)) {
-            sum += work(first, std::min(words, first + kPiece));
-        }
-        total += sum;
-    };
-    std::vector<std::thread> pool;
-    try {
-        for (int i = 1; i < threads; ++i) {
-            pool.emplace_back(run);
-        }
-    } catch (const std::system_error&) {
-    }
-    run();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
-    return total.load();
+    int started = 1;
+    return SumOverChunks(words, size_t{1} << 14, threads, work, &started);
 }
 
 // Sets an unreached code to `value`; true if this call reached it.

@@ -20,11 +20,10 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "solver/distance_table.h"
+#include "solver/parallel_chunks.h"
 
 template <typename Table, typename Graph>
 class LevelSearch {
@@ -77,40 +76,11 @@ private:
 template <typename Table, typename Graph>
 template <typename Work>
 uint64_t LevelSearch<Table, Graph>::InParallel(size_t words, Work work) {
-    std::atomic<size_t> nextChunk{0};
-    std::atomic<uint64_t> total{0};
-    auto run = [&] {
-        uint64_t found = 0;
-        for (;;) {
-            const size_t first = nextChunk.fetch_add(Graph::kWordsPerChunk);
-            if (first >= words) {
-                break;
-            }
-            found += work(first, std::min(words, first + Graph::kWordsPerChunk));
-        }
-        total.fetch_add(found);
-    };
-    if (threads_ <= 1) {
-        run();
-        return total.load();
-    }
-    // The calling thread takes chunks too, so the work gets done by however many threads
-    // could start: under a tight address-space limit (each thread reserves a stack and
-    // an arena) some cannot, and the search goes on with fewer, down to this one.
-    std::vector<std::thread> pool;
-    try {
-        for (int i = 1; i < threads_; ++i) {
-            pool.emplace_back(run);
-        }
-    } catch (const std::system_error&) {
-    }
+    int started = 1;
+    const uint64_t total = SumOverChunks(words, Graph::kWordsPerChunk, threads_, work, &started);
     // What the figures report: the fewest threads that any pass had.
-    table_.threads = std::min(table_.threads, static_cast<int>(pool.size()) + 1);
-    run();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
-    return total.load();
+    table_.threads = std::min(table_.threads, started);
+    return total;
 }
 
 // Counts, over the entries that hold `value`, what count(node) says each reached.
