@@ -1,7 +1,7 @@
 // colour_optimal_bench.cpp -- the optimal four-colour search's figures over random positions
 //
 // Usage: korvex_colour_optimal_bench [--record] [POSITIONS [key|twist|both [THREADS
-//        [BUILD_THREADS]]]]
+//        [BUILD_THREADS [SEARCH_THREADS]]]]]
 // Builds the metric's three tables (the one-colour distances, shape x wedge order, shape x
 // kite order) on BUILD_THREADS threads (every core by default) and prints their build time,
 // size and a checksum of each large table's content (the same for any number of threads,
@@ -9,8 +9,11 @@
 // (1,000 by default) random-state four-colour positions with Korvex's own generator (seed
 // 2026, the draw of korvex_colour_bench), solves each optimally, THREADS searches at a time
 // (every core by default, each search on one thread), and prints the search times
-// (median, 95th percentile, worst), the searches that gave up, the nodes, and the
-// histogram, mean and largest of the optimal distances.
+// (median, 95th percentile, worst), the searches that gave up, the nodes, the histogram,
+// mean and largest of the optimal distances, and a checksum of the answers (the same for
+// any SEARCH_THREADS, which two runs show).
+// SEARCH_THREADS above 1: one search at a time, each shared among that many threads (the
+// processor time is then the whole program's during the search).
 // --record: the twist searches go on to kRecordTwistNodeLimit nodes (far past the metric's
 // own limit, so that the hard positions get their true distance), the figures go to stderr,
 // and stdout gets the content of solver/colour_record.h: the recorded figures that
@@ -60,9 +63,9 @@ double Seconds(std::chrono::steady_clock::time_point since) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-double ThreadSeconds() {
+double ProcessorSeconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -81,7 +84,7 @@ uint64_t ChecksumOf(const OrderTable& table) {
 }
 
 Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metric, int threads,
-                 int buildThreads, uint64_t nodeLimit) {
+                 int buildThreads, int searchThreads, uint64_t nodeLimit) {
     Recorded recorded;
     const char* unit = metric == SolverMetric::Key ? "keys" : "twists";
     const auto start = std::chrono::steady_clock::now();
@@ -140,7 +143,9 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     const size_t count = positions.size();
     std::vector<OptimalColourAnswer> answers(count);
     std::vector<double> seconds(count);
-    std::vector<double> processor(count); // the search thread's own time: what load does not add
+    // The search's own processor time: what load does not add.
+    std::vector<double> processor(count);
+    const clockid_t clock = searchThreads > 1 ? CLOCK_PROCESS_CPUTIME_ID : CLOCK_THREAD_CPUTIME_ID;
     std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
     const auto solveStart = std::chrono::steady_clock::now();
@@ -148,10 +153,11 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
         pool.emplace_back([&] {
             for (size_t i = next++; i < count; i = next++) {
                 const auto at = std::chrono::steady_clock::now();
-                const double cpuAt = ThreadSeconds();
-                answers[i] = SolveColoursOptimally(positions[i], metric, nodeLimit);
+                const double cpuAt = ProcessorSeconds(clock);
+                answers[i] = SolveColoursOptimally(positions[i], metric, nodeLimit, nullptr,
+                                                   ColourPruning::Auto, searchThreads);
                 seconds[i] = Seconds(at);
-                processor[i] = ThreadSeconds() - cpuAt;
+                processor[i] = ProcessorSeconds(clock) - cpuAt;
             }
         });
     }
@@ -163,9 +169,14 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     int gaveUp = 0;
     double total = 0;
     double nodes = 0;
+    uint64_t answersHash = 14695981039346656037ull;
     for (size_t i = 0; i < count; ++i) {
         const OptimalColourAnswer& answer = answers[i];
         nodes += static_cast<double>(answer.nodes);
+        for (char c : answer.keys + " " + std::to_string(answer.found) + " " +
+                          std::to_string(answer.distance) + " " + std::to_string(answer.nodes)) {
+            answersHash = (answersHash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
         recorded.distances.push_back(answer.found ? answer.distance : -answer.distance);
         if (!answer.found) {
             ++gaveUp;
@@ -181,9 +192,9 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     }
     const int found = static_cast<int>(count) - gaveUp;
     std::fprintf(report,
-                 "  %zu positions, %d searches at a time: median %.3f s  95th %.3f s  worst %.3f s"
-                 "  (%.1f s in all; %.0f nodes a search)\n",
-                 count, threads, Percentile(seconds, 0.5), Percentile(seconds, 0.95),
+                 "  %zu positions, %d searches at a time on %d threads each: median %.3f s  95th "
+                 "%.3f s  worst %.3f s  (%.1f s in all; %.0f nodes a search)\n",
+                 count, threads, searchThreads, Percentile(seconds, 0.5), Percentile(seconds, 0.95),
                  Percentile(seconds, 1.0), wall, nodes / static_cast<double>(count));
     double processorTotal = 0;
     for (double t : processor) {
@@ -200,7 +211,8 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     for (const auto& [d, n] : histogram) {
         std::fprintf(report, " %d:%d", d, n);
     }
-    std::fprintf(report, "\n");
+    std::fprintf(report, "\n  answers' checksum %016llx\n",
+                 static_cast<unsigned long long>(answersHash));
     std::fflush(report);
     recorded.histogram = histogram;
     recorded.solved = found;
@@ -283,6 +295,10 @@ int main(int argc, char** argv) {
         threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     }
     const int buildThreads = argc > 4 ? std::atoi(argv[4]) : 0;
+    const int searchThreads = argc > 5 ? std::max(1, std::atoi(argv[5])) : 1;
+    if (searchThreads > 1) {
+        threads = 1;
+    }
     SeedRandomNumbers(2026);
     std::vector<SolverPosition> positions;
     for (int i = 0; i < count; ++i) {
@@ -291,10 +307,10 @@ int main(int argc, char** argv) {
     Recorded key;
     Recorded twist;
     if (std::strcmp(metrics, "twist") != 0) {
-        key = Measure(positions, SolverMetric::Key, threads, buildThreads, 0);
+        key = Measure(positions, SolverMetric::Key, threads, buildThreads, searchThreads, 0);
     }
     if (std::strcmp(metrics, "key") != 0) {
-        twist = Measure(positions, SolverMetric::Twist, threads, buildThreads,
+        twist = Measure(positions, SolverMetric::Twist, threads, buildThreads, searchThreads,
                         record ? kRecordTwistNodeLimit : 0);
     }
     if (record) {

@@ -50,7 +50,8 @@ void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool
                        std::string& out, SearchProgress progress) {
     FastAnswer answer;
     if (!fast) {
-        const OptimalColourAnswer optimal = SolveColoursOptimally(position, metric, 0, progress);
+        const OptimalColourAnswer optimal =
+            SolveColoursOptimally(position, metric, 0, progress, ColourPruning::Auto, 0);
         if (optimal.found) {
             answer.moves = answer.lowerBound = optimal.distance;
             answer.keys = optimal.keys;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <thread>
 
 #include "solver/class_table.h"
 #include "solver/colour_position.h"
@@ -10,6 +12,7 @@
 #include "solver/order_table.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
+#include "solver/split_search.h"
 
 namespace {
 
@@ -29,6 +32,21 @@ struct Node {
     int Bound() const { return std::max(one, std::max(wedgeBound, kiteBound)); }
 };
 
+// A subtree of one round, cut off where the round is shared among threads: the node
+// where it starts and what the search knows there; `home`: the cut met a home above
+// its depth (the round ends there unless a unit before it hits).
+struct Unit {
+    Node node;
+    int cost;
+    std::string keys;
+    int lastKey;
+    int run;
+    bool bottomTurned;
+    bool afterPair;
+    bool afterRevolve;
+    bool home;
+};
+
 struct OptimalSearch {
     const DistanceTable& table;
     const OrderTable* wedgeTable; // both null: the one-colour table alone
@@ -42,10 +60,42 @@ struct OptimalSearch {
     std::string keys{};
     std::vector<std::string>* found = nullptr; // listing: every hit, until `wanted`
     size_t wanted = 0;
+    // Cutting a round into units: the nodes at depth `cutDepth` are listed, not searched,
+    // each with the nodes counted before it.
+    std::vector<Unit>* units = nullptr;
+    std::vector<uint64_t>* unitsBefore = nullptr;
+    int cutDepth = 0;
+    // Searching one unit of a shared round: it gives up once an earlier one decides.
+    const std::atomic<size_t>* stopAbove = nullptr;
+    size_t unit = 0;
 };
 
-// At home: true ends the search; a listing keeps the hit and goes on until it has enough.
-bool Hit(OptimalSearch& s) {
+// Counts a node; true where the search must give up: past its node limit, or (now and
+// then, the check is shared) once another thread's unit has made this one's moot.
+bool OutOfNodes(OptimalSearch& s) {
+    ++s.nodes;
+    if (s.stopAbove != nullptr && (s.nodes & 1023u) == 0 &&
+        s.stopAbove->load(std::memory_order_relaxed) < s.unit) {
+        s.nodeLimit = 0;
+    }
+    return s.nodes > s.nodeLimit;
+}
+
+// Cutting a round: lists the unit that starts at this node.
+void ListUnit(OptimalSearch& s, const Node& node, int cost, int lastKey, int run, bool bottomTurned,
+              bool afterPair, bool afterRevolve, bool home) {
+    s.units->push_back(
+        Unit{node, cost, s.keys, lastKey, run, bottomTurned, afterPair, afterRevolve, home});
+    s.unitsBefore->push_back(s.nodes);
+}
+
+// At home: true ends the search; a listing keeps the hit and goes on until it has enough;
+// cutting a round lists it as a unit of its own.
+bool Hit(OptimalSearch& s, const Node& node) {
+    if (s.units != nullptr) {
+        ListUnit(s, node, 0, -1, 0, false, false, false, true);
+        return true;
+    }
     if (s.found == nullptr) {
         return true;
     }
@@ -159,13 +209,16 @@ void ExpandKeys(const OptimalSearch& s, const Node& node, int lastKey, int run, 
 template <bool Orders>
 bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey, int run,
             bool bottomTurned, KeyChildren& children) {
-    ++s.nodes;
+    if (s.units != nullptr && cost == s.cutDepth) {
+        ListUnit(s, node, cost, lastKey, run, bottomTurned, false, false, false);
+        return false;
+    }
     const int bound = node.Bound();
-    if (cost + bound > limit || s.nodes > s.nodeLimit) {
+    if (OutOfNodes(s) || cost + bound > limit) {
         return false;
     }
     if (bound == 0 && IsHome(s, node)) {
-        return Hit(s);
+        return Hit(s, node);
     }
     // The children that may still reach home in time; then their own children, expanded
     // now, so that every grandchild's reads from memory are under way while the first
@@ -244,13 +297,16 @@ const std::vector<std::array<uint16_t, kSolverSlots>>& GetPairRows() {
 template <bool Orders>
 bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool afterPair,
                   bool afterRevolve, const Node* revolvedReady = nullptr) {
-    ++s.nodes;
+    if (s.units != nullptr && cost == s.cutDepth) {
+        ListUnit(s, node, cost, -1, 0, false, afterPair, afterRevolve, false);
+        return false;
+    }
     const int bound = node.Bound();
-    if (cost + bound > limit || s.nodes > s.nodeLimit) {
+    if (OutOfNodes(s) || cost + bound > limit) {
         return false;
     }
     if (bound == 0 && IsHome(s, node)) {
-        return Hit(s);
+        return Hit(s, node);
     }
     // A node whose pairs come next: it and every pair of it are in one class, which needs
     // that many twists at least (a pair then costs one more).
@@ -345,6 +401,91 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     return false;
 }
 
+// One round from the start, to depth `limit`.
+template <bool Orders>
+bool DeepenRound(OptimalSearch& s, const Node& start, int limit, SolverMetric metric) {
+    return metric == SolverMetric::Key ? DeepenKeys<Orders>(s, start, limit)
+                                       : DeepenTwists<Orders>(s, start, 0, limit, false, false);
+}
+
+// One unit of a shared round, from where the cut left it.
+template <bool Orders>
+bool DeepenUnit(OptimalSearch& s, const Unit& unit, int limit, SolverMetric metric) {
+    if (metric == SolverMetric::Twist) {
+        return DeepenTwists<Orders>(s, unit.node, unit.cost, limit, unit.afterPair,
+                                    unit.afterRevolve);
+    }
+    KeyChildren children;
+    ExpandKeys<Orders>(s, unit.node, unit.lastKey, unit.run, unit.bottomTurned, children);
+    return Deepen<Orders>(s, unit.node, unit.cost, limit, unit.lastKey, unit.run, unit.bottomTurned,
+                          children);
+}
+
+// Units a thread at least, so that subtrees of very different sizes still share out
+// evenly; and the deepest cut tried for them.
+constexpr size_t kUnitsPerThread = 64;
+constexpr int kDeepestCut = 10;
+
+// One round shared among `threads` threads (solver/split_search.h): the same answer, keys
+// and node count as DeepenRound's, and the same point of giving up.
+template <bool Orders>
+bool DeepenShared(OptimalSearch& s, const Node& start, int limit, SolverMetric metric,
+                  int threads) {
+    std::vector<Unit> units;
+    std::vector<uint64_t> before;
+    uint64_t above = 0;
+    for (int depth = 1;; ++depth) {
+        OptimalSearch cut = s;
+        cut.nodes = 0;
+        cut.nodeLimit = UINT64_MAX;
+        cut.keys.clear();
+        cut.units = &units;
+        cut.unitsBefore = &before;
+        cut.cutDepth = depth;
+        units.clear();
+        before.clear();
+        const bool home = DeepenRound<Orders>(cut, start, limit, metric);
+        above = cut.nodes;
+        if (home || depth >= std::min(limit, kDeepestCut) ||
+            units.size() >= kUnitsPerThread * static_cast<size_t>(threads)) {
+            break;
+        }
+    }
+    std::vector<std::string> hitKeys(units.size());
+    const SplitOutcome outcome =
+        SearchUnitsInOrder(before, s.nodeLimit - s.nodes, threads,
+                           [&](size_t i, uint64_t cap, const std::atomic<size_t>& stopAbove) {
+                               const Unit& unit = units[i];
+                               if (unit.home) {
+                                   return UnitOutcome{true, 0};
+                               }
+                               OptimalSearch own = s;
+                               own.nodes = 0;
+                               own.nodeLimit = cap;
+                               own.keys = unit.keys;
+                               own.stopAbove = &stopAbove;
+                               own.unit = i;
+                               const bool hit = DeepenUnit<Orders>(own, unit, limit, metric);
+                               if (hit) {
+                                   hitKeys[i] = own.keys;
+                               }
+                               return UnitOutcome{hit, own.nodes};
+                           });
+    switch (outcome.end) {
+    case RoundEnd::Found:
+        s.nodes += outcome.nodes;
+        s.keys = units[outcome.unit].home ? units[outcome.unit].keys : hitKeys[outcome.unit];
+        return true;
+    case RoundEnd::GaveUp: s.nodes = s.nodeLimit + 1; return false;
+    case RoundEnd::Complete: break;
+    }
+    s.nodes += above + outcome.nodes;
+    return false;
+}
+
+// Rounds smaller than this many nodes are not worth sharing out.
+constexpr uint64_t kShareFrom = 2000;
+
 } // namespace
 
 void PrepareColourTables(SolverMetric metric, SearchProgress progress) {
@@ -365,8 +506,9 @@ bool HasColourTables(SolverMetric metric) {
 namespace {
 
 // With `list`, every hit of the first depth that has one, up to `wanted`.
+// threads: how many share each round big enough (a listing searches on one).
 OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, SolverMetric metric,
-                           uint64_t nodeLimit, bool orders,
+                           uint64_t nodeLimit, bool orders, int threads,
                            std::vector<std::string>* list = nullptr, size_t wanted = 0) {
     OptimalColourAnswer answer;
     const bool twistClasses = orders && metric == SolverMetric::Twist;
@@ -403,13 +545,16 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
     }
     const int bound = start.Bound();
     answer.distance = bound;
+    uint64_t lastRound = 0;
     for (int limit = bound; s.nodes <= nodeLimit; ++limit) {
         s.keys.clear();
-        const bool found =
-            metric == SolverMetric::Key
-                ? (orders ? DeepenKeys<true>(s, start, limit) : DeepenKeys<false>(s, start, limit))
-                : (orders ? DeepenTwists<true>(s, start, 0, limit, false, false)
-                          : DeepenTwists<false>(s, start, 0, limit, false, false));
+        const uint64_t nodesBefore = s.nodes;
+        const bool shared = threads > 1 && list == nullptr && lastRound >= kShareFrom;
+        const bool found = shared ? (orders ? DeepenShared<true>(s, start, limit, metric, threads)
+                                            : DeepenShared<false>(s, start, limit, metric, threads))
+                                  : (orders ? DeepenRound<true>(s, start, limit, metric)
+                                            : DeepenRound<false>(s, start, limit, metric));
+        lastRound = s.nodes - nodesBefore;
         if (found || (list != nullptr && !list->empty())) {
             // No hit below the optimal depth, so the first depth with hits is it.
             answer.found = true;
@@ -421,7 +566,9 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
             answer.distance = limit + 1; // every shorter sequence was tried
         }
     }
-    answer.nodes = s.nodes;
+    // Past the limit, a single thread's count runs on a little as it unwinds: every way of
+    // searching says the same, one more than the limit.
+    answer.nodes = std::min(s.nodes, nodeLimit + 1);
     return answer;
 }
 
@@ -429,7 +576,10 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
 
 OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, SolverMetric metric,
                                           uint64_t nodeLimit, SearchProgress progress,
-                                          ColourPruning pruning) {
+                                          ColourPruning pruning, int threads) {
+    if (threads <= 0) {
+        threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    }
     Arrangement arrangement;
     if (!ArrangementOf(position, arrangement)) {
         return OptimalColourAnswer{};
@@ -439,7 +589,7 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
     }
     const uint32_t index = PositionIndexOf(position);
     if (pruning == ColourPruning::OneColour) {
-        return Search(arrangement, index, metric, nodeLimit, false);
+        return Search(arrangement, index, metric, nodeLimit, false, threads);
     }
     uint64_t spent = 0;
     if (pruning == ColourPruning::Auto && !HasColourTables(metric)) {
@@ -447,15 +597,16 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
         // only when it does not. Either way the answer is the same: with any bound that
         // never overestimates, the last round still visits every sequence of the optimal
         // length that reaches home, in the same order, and takes the first.
-        const OptimalColourAnswer quick =
-            Search(arrangement, index, metric, std::min(nodeLimit, kOptimalQuickNodes), false);
+        const OptimalColourAnswer quick = Search(
+            arrangement, index, metric, std::min(nodeLimit, kOptimalQuickNodes), false, threads);
         if (quick.found || nodeLimit <= kOptimalQuickNodes) {
             return quick;
         }
         spent = quick.nodes;
     }
     PrepareColourTables(metric, progress);
-    OptimalColourAnswer answer = Search(arrangement, index, metric, nodeLimit - spent, true);
+    OptimalColourAnswer answer =
+        Search(arrangement, index, metric, nodeLimit - spent, true, threads);
     answer.nodes += spent;
     return answer;
 }
@@ -478,14 +629,14 @@ OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMet
     OptimalColourAnswer answer;
     if (!HasColourTables(metric)) {
         const uint64_t quickLimit = std::min(nodeLimit, kOptimalQuickNodes);
-        answer = Search(arrangement, index, metric, quickLimit, false, &list.keys, wanted);
+        answer = Search(arrangement, index, metric, quickLimit, false, 1, &list.keys, wanted);
         spent = answer.nodes;
     }
     if (!(answer.found && answer.nodes <= std::min(nodeLimit, kOptimalQuickNodes)) &&
         spent < nodeLimit) {
         list.keys.clear();
         PrepareColourTables(metric);
-        answer = Search(arrangement, index, metric, nodeLimit - spent, true, &list.keys, wanted);
+        answer = Search(arrangement, index, metric, nodeLimit - spent, true, 1, &list.keys, wanted);
         answer.nodes += spent;
     }
     list.found = answer.found;

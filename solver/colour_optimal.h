@@ -44,11 +44,14 @@ enum class ColourPruning { Auto, OneColour, AllTables };
 void PrepareColourTables(SolverMetric metric, SearchProgress progress = nullptr);
 bool HasColourTables(SolverMetric metric);
 
-// nodeLimit 0: the metric's own.
+// nodeLimit 0: the metric's own. threads: how many share each round of the search (0:
+// every core); the answer, its node count and where it gives up are the same for any
+// number (solver/split_search.h).
 OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position,
                                           SolverMetric metric = SolverMetric::Key,
                                           uint64_t nodeLimit = 0, SearchProgress progress = nullptr,
-                                          ColourPruning pruning = ColourPruning::Auto);
+                                          ColourPruning pruning = ColourPruning::Auto,
+                                          int threads = 1);
 
 // Every optimal solution, each notation once, at most `most`: the search goes on at the
 // optimal depth after its first hit. complete: the depth was searched whole and held no
