@@ -155,7 +155,15 @@ function(korvex_finish_web)
   set(page_sources ${KORVEX_WEB_DIR}/page_numbers.h ${KORVEX_WEB_DIR}/page/korvex_page.css ${KORVEX_WEB_DIR}/page/korvex_page.js
       ${KORVEX_WEB_DIR}/page/offline.js ${KORVEX_WEB_DIR}/page/manifest.webmanifest)
   set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${page_sources})
-  configure_file(${KORVEX_WEB_DIR}/page/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
+  # The page's own comments, HTML and whole-line script ones, are for its readers here: the
+  # first visit does not carry them.
+  file(READ ${KORVEX_WEB_DIR}/page/index.html.in page_text)
+  string(REGEX REPLACE "<!--([^-]|-[^-]|--[^>])*-->\n?" "" page_text "${page_text}")
+  string(REGEX REPLACE "\n[ ]*//[^\n]*" "" page_text "${page_text}")
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/index.html.in "${page_text}")
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${KORVEX_WEB_DIR}/page/index.html.in)
+  configure_file(${CMAKE_CURRENT_BINARY_DIR}/index.html.in ${KORVEX_WEB_SITE_DIR}/index.html @ONLY)
   # Offline and installable: the worker that keeps the site, the manifest and its icons.
   list(GET KORVEX_PROGRAM_NAMES 0 first)
   set(KORVEX_PAGE_ICON ${KORVEX_PROGRAM_${first}_ICON})

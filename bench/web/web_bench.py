@@ -2,13 +2,14 @@
 """The browser build's figures, printed (scripts/web bench). No goal is checked here.
 
     web_bench.py --site build-web --floor build-web-cmake/bench/web --native build-bench/bench/web
-                 [--first-frame] [--loads N] [--solver-only]
+                 [--first-frame] [--loads N] [--against OTHER_SITE] [--solver-only]
 
 1. per program: .wasm and .js, raw and gzip -9;
    and what the first visit for one program loads, together;
 2. load to first frame in headless Chromium: the program's page against the minimal GLUT
    page of the same 88 faces (bench/web/floor_page.cpp), as Emscripten builds it by default
-   and with the programs' WebGL setting, median of several fresh loads;
+   and with the programs' WebGL setting, median of several fresh loads; with --against, the
+   same page of another build too (the page before a change), loaded in turn with this one;
 3. frame steps per shown frame over 300 animation frames, with the histogram per frame;
 4. the cost of one frame step: in the page (GL emulation and WebGL included), and the logic
    alone natively and as wasm under node (bench/web/step_timing.cpp);
@@ -113,24 +114,30 @@ def load_average():
         return float("nan")
 
 
-def load_times(browser, site_address, floor_addresses, loads=LOADS):
+def page_first_frame(driver, address, program):
+    return first_frame(driver, "%sindex.html?program=%s" % (address, program),
+                       "window.korvex && window.korvex.firstFrameAt")
+
+
+def load_times(browser, site_address, floor_addresses, loads=LOADS, against_address=None):
     print("\nLoad to first frame, ms after navigation start (median of %d fresh loads;"
           " goal: at most 1.1 x the floor)" % loads)
     driver = browser.driver
     floors = {name: [] for name, _ in FLOORS}
     programs = {p: [] for p in PROGRAMS}
     panels = {p: [] for p in PROGRAMS}  # shown in the animation frame after the first
+    others = {p: [] for p in PROGRAMS}  # the same page of the other build (--against)
     averages = [load_average()]
     for _ in range(loads):  # interleaved, so that a slow moment hits every page alike
         for name, _ in FLOORS:
             floors[name].append(first_frame(driver, floor_addresses[name] + "floor.html",
                                             "window.floorFirstFrameAt"))
         for program in PROGRAMS:
-            programs[program].append(first_frame(
-                driver, "%sindex.html?program=%s" % (site_address, program),
-                "window.korvex && window.korvex.firstFrameAt"))
+            programs[program].append(page_first_frame(driver, site_address, program))
             panels[program].append(wait_until("the panels beside the puzzle", lambda: (
                 driver.execute_script("return window.korvex.panelsShownAt")), timeout=60))
+            if against_address:
+                others[program].append(page_first_frame(driver, against_address, program))
         averages.append(load_average())
     print("  the machine's load average (1 min) during the loads: %.1f to %.1f"
           % (min(averages), max(averages)))
@@ -148,6 +155,16 @@ def load_times(browser, site_address, floor_addresses, loads=LOADS):
     for program in PROGRAMS:
         print("  %-28s %8.1f   (the panels beside the puzzle, shown the frame after)"
               % (program + " panels", statistics.median(panels[program])))
+    if not against_address:
+        return
+    # Each load of this page beside the other build's load just after it: the median of
+    # those ratios is less moved by the machine's slow moments than a ratio of medians.
+    print("  against the other build (--against), loaded after each load of this one:")
+    for program in PROGRAMS:
+        ratios = [mine / other for mine, other in zip(programs[program], others[program])]
+        print("  %-28s %8.1f   this build / it: %.2f (median of the paired loads)   (all: %s)" % (
+            program + " page, other", statistics.median(others[program]),
+            statistics.median(ratios), " ".join("%.0f" % t for t in others[program])))
 
 
 STEPS_PER_FRAME = """
@@ -423,12 +440,18 @@ def main():
                         help="only the sizes and the load to first frame")
     parser.add_argument("--loads", type=int, default=LOADS,
                         help="fresh loads of each page for the load to first frame")
+    parser.add_argument("--against", metavar="OTHER_SITE",
+                        help="another build's site (the page before a change), whose pages "
+                             "are loaded in turn with this one's for the load to first frame")
     args = parser.parse_args()
 
     if not args.solver_only:
         sizes(args.site)
     site_server, site_address = serve_folder(args.site)
-    servers, floor_addresses = [site_server], {}
+    servers, floor_addresses, against_address = [site_server], {}, None
+    if args.against:
+        against_server, against_address = serve_folder(args.against)
+        servers.append(against_server)
     for name, _ in FLOORS:
         server, floor_addresses[name] = serve_folder(os.path.join(args.floor, name))
         servers.append(server)
@@ -436,7 +459,7 @@ def main():
         with Browser() as browser:
             print("\n(headless Chromium %s, software WebGL)" % browser.version())
             if not args.solver_only:
-                load_times(browser, site_address, floor_addresses, args.loads)
+                load_times(browser, site_address, floor_addresses, args.loads, against_address)
                 if args.first_frame:
                     return
                 results = steps_per_frame(browser, site_address)

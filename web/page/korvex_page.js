@@ -83,6 +83,9 @@
     $('programs').append(link);
   }
 
+  // The key buttons live in the panels beside the puzzle: they are made when the panels
+  // first show, or when the keys panel needs them to name the player's keys, whichever
+  // comes first, so that the program's start does not wait for them.
   function keyButton(entry) {
     const button = document.createElement('button');
     button.type = 'button';
@@ -92,7 +95,10 @@
                         entry.label);
     return button;
   }
-  {
+  let keyButtonsMade = false;
+  function makeKeyButtons() {
+    if (keyButtonsMade) return;
+    keyButtonsMade = true;
     const groups = new Map();
     for (const entry of KEYS) {
       if (entry.group === 'Manual Operations') { // beside the moves, in the pad
@@ -119,6 +125,14 @@
       label.setAttribute('aria-hidden', 'true');
       key.append(keyButton(entry), label);
       groups.get(entry.group).append(key);
+    }
+    // On-screen keys: each goes the same way as its key. They keep the focus on the canvas.
+    for (const button of document.querySelectorAll('button[data-key]')) {
+      listen(button, 'mousedown', function (event) { event.preventDefault(); });
+      listen(button, 'click', function () {
+        press(button.dataset.key);
+        if (hook.exitStatus === null) focusCanvas();
+      });
     }
   }
 
@@ -282,6 +296,7 @@
   // start on its own, or cannot, they come at once.
   function showPanels() {
     if (!$('keys').hidden) return;
+    makeKeyButtons();
     $('keys').hidden = false;
     hook.panelsShownAt = performance.now();
   }
@@ -751,14 +766,6 @@
     press(key);
   });
 
-  // On-screen keys: each goes the same way as its key. They keep the focus on the canvas.
-  for (const button of document.querySelectorAll('button[data-key]')) {
-    listen(button, 'mousedown', function (event) { event.preventDefault(); });
-    listen(button, 'click', function () {
-      press(button.dataset.key);
-      if (hook.exitStatus === null) focusCanvas();
-    });
-  }
   attachDrag(canvas);
 
   if (window.korvexUnknownProgram !== null) {
@@ -897,6 +904,7 @@
   function loadKeysPanel() {
     return keysPanel || (keysPanel = new Promise(function (resolve) {
       loadScript('keys_panel.js', function () {
+        makeKeyButtons(); // the panel names the player's keys on them
         resolve(window.KorvexKeysPanel.attach($('my-keys'), hook));
       }, function () {
         $('my-keys').append('keys_panel.js could not be loaded: the keys cannot be changed.');
