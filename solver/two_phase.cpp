@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "solver/colour_position.h"
+#include "solver/kind_order.h"
 #include "solver/mirror_image.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
@@ -26,7 +27,7 @@ constexpr int kPairingExtraFirst = 8;
 // phase-1 solutions, each with a few phase-2 ones, beat a few with many.
 constexpr uint64_t kPairingNodesPast = 3;
 
-using Order = std::array<int8_t, kKindBlocks>;
+using Order = KindOrder; // an order of one kind, or the places a move takes it from
 
 // The square shape of key 4, where the revolve's cut runs between three-slot sectors of a
 // wedge and its kite, and the moves that keep it, which carry sectors whole (phase 3).
@@ -91,37 +92,7 @@ struct TwoPhaseTables {
     TwoPhaseFigures figures;
 };
 
-// Orders of eight ranked 0..8!-1: each element's index among those not yet used.
-int RankOfOrder(const Order& order) {
-    int rank = 0;
-    for (int i = 0; i < kKindBlocks; ++i) {
-        int smaller = 0;
-        for (int j = i + 1; j < kKindBlocks; ++j) {
-            smaller += order[j] < order[i] ? 1 : 0;
-        }
-        rank = rank * (kKindBlocks - i) + smaller;
-    }
-    return rank;
-}
-
 Order IdentityOrder() { return {0, 1, 2, 3, 4, 5, 6, 7}; }
-
-Order OrderOfRank(int rank) {
-    std::array<int, kKindBlocks> digit{};
-    for (int i = kKindBlocks - 1; i >= 0; --i) {
-        digit[i] = rank % (kKindBlocks - i);
-        rank /= kKindBlocks - i;
-    }
-    Order unused = IdentityOrder();
-    Order order{};
-    for (int i = 0; i < kKindBlocks; ++i) {
-        order[i] = unused[static_cast<size_t>(digit[i])];
-        for (int j = digit[i]; j + 1 < kKindBlocks - i; ++j) {
-            unused[static_cast<size_t>(j)] = unused[static_cast<size_t>(j + 1)];
-        }
-    }
-    return order;
-}
 
 // The order after a move whose places are `places`.
 Order Moved(const Order& order, const Order& places) {
@@ -231,7 +202,7 @@ Order PairingOf(const Order& wedges, const Order& kites, const Order& partner) {
 }
 
 int PairingNode(int square, const Order& wedges, const Order& kites, const Order& partner) {
-    return square * kKindOrders + RankOfOrder(PairingOf(wedges, kites, partner));
+    return square * kKindOrders + RankOfKindOrder(PairingOf(wedges, kites, partner));
 }
 
 // Each square shape x pairing's distance to the nearest target, by the moves that
@@ -267,7 +238,7 @@ std::vector<uint8_t> PairingDistances(SolverMetric metric,
 std::vector<std::array<int32_t, kKeyMoves>> PairingMoves(const TwoPhaseTables& t) {
     std::vector<std::array<int32_t, kKeyMoves>> next(kSquares * static_cast<size_t>(kKindOrders));
     for (int rank = 0; rank < kKindOrders; ++rank) {
-        const Order pairing = OrderOfRank(rank);
+        const Order pairing = KindOrderOfRank(rank);
         for (int square = 0; square < kSquares; ++square) {
             for (int move = 0; move < kKeyMoves; ++move) {
                 const SquareMove& m = t.squareMoves[square][move];
@@ -288,8 +259,8 @@ std::vector<uint8_t> SectorKeyDistances(const TwoPhaseTables& t) {
     std::vector<std::array<uint16_t, kSectorMoves>> moves(kKindOrders);
     for (int rank = 0; rank < kKindOrders; ++rank) {
         for (int move = 0; move < kSectorMoves; ++move) {
-            moves[rank][move] =
-                static_cast<uint16_t>(RankOfOrder(Moved(OrderOfRank(rank), t.sectorMoves[move])));
+            moves[rank][move] = static_cast<uint16_t>(
+                RankOfKindOrder(Moved(KindOrderOfRank(rank), t.sectorMoves[move])));
         }
     }
     std::vector<uint8_t> distance(kKindOrders, kUnreached);
@@ -344,10 +315,10 @@ void BuildTwistSectorTables(TwoPhaseTables& t) {
                                                 &t.pairSteps[kPairSquare][3 * kSolverSlots].wedges,
                                                 &t.pairSteps[kPairSquare][3].wedges};
     for (int rank = 0; rank < kKindOrders; ++rank) {
-        const Order order = OrderOfRank(rank);
+        const Order order = KindOrderOfRank(rank);
         for (int move = 0; move < 3; ++move) {
             moves[static_cast<size_t>(rank)][move] =
-                static_cast<uint16_t>(RankOfOrder(Moved(order, *places[move])));
+                static_cast<uint16_t>(RankOfKindOrder(Moved(order, *places[move])));
         }
     }
     // Seeds: the orders one pair from a home, which are the homes moved by every pair that
@@ -356,10 +327,10 @@ void BuildTwistSectorTables(TwoPhaseTables& t) {
     for (int quarter = 0; quarter < kHomes; ++quarter) {
         Arrangement home;
         ArrangementOf(ColourHomePosition(quarter), home);
-        t.homeShapeWedges[quarter] = static_cast<uint16_t>(RankOfOrder(home.wedges));
+        t.homeShapeWedges[quarter] = static_cast<uint16_t>(RankOfKindOrder(home.wedges));
         for (const PairingStep& step : t.pairSteps[0]) {
             if (step.next == kPairSquare) {
-                seeds.push_back(RankOfOrder(Moved(home.wedges, step.wedges)));
+                seeds.push_back(RankOfKindOrder(Moved(home.wedges, step.wedges)));
             }
         }
     }
@@ -438,7 +409,7 @@ TwoPhaseTables BuildTables() {
         ApplyKeyMove(home, 3);
         Arrangement arrangement;
         ArrangementOf(home, arrangement);
-        t.homeWedges[quarter] = static_cast<uint16_t>(RankOfOrder(arrangement.wedges));
+        t.homeWedges[quarter] = static_cast<uint16_t>(RankOfKindOrder(arrangement.wedges));
         // In kPairSquare a sector's wedge and kite have the same place among their kind;
         // the whole puzzle turned keeps the sectors' contents, so all four homes agree.
         for (int place = 0; place < kKindBlocks; ++place) {
@@ -476,7 +447,7 @@ TwoPhaseTables BuildTables() {
     for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
         const int m = MetricSlot(metric);
         t.pairingDistance[m] = PairingDistances(
-            metric, pairingMoves, {kPairSquare * kKindOrders + RankOfOrder(homePairing)});
+            metric, pairingMoves, {kPairSquare * kKindOrders + RankOfKindOrder(homePairing)});
         // Phase 2 keeps the parity of the sixteen blocks' order tied to the square shape
         // (its turns move a block past the first slot, its revolves are even): phase 1
         // aims at each square shape with the parity of the pairings phase 2 reaches there.
@@ -488,7 +459,7 @@ TwoPhaseTables BuildTables() {
                     // The pairing's parity is the blocks' times the partners'.
                     targets.push_back(
                         2 * t.squares[square] +
-                        (PermutationParity(OrderOfRank(rank)) ^ PermutationParity(t.partner)));
+                        (PermutationParity(KindOrderOfRank(rank)) ^ PermutationParity(t.partner)));
                     break;
                 }
             }
@@ -593,7 +564,7 @@ void FinishFromSquare(FastSearch& s, int square, const Arrangement& arrangement)
     });
     Order wedges = state.wedges;
     const auto sector = [&](const Order& order) {
-        return static_cast<int>(t.sectorDistance[static_cast<size_t>(RankOfOrder(order))]);
+        return static_cast<int>(t.sectorDistance[static_cast<size_t>(RankOfKindOrder(order))]);
     };
     WalkDown(s, wedges, sector(wedges), moves, [&](const Order& at, auto visit) {
         const Order revolved = Moved(at, t.sectorMoves[kSectorRevolve]);
@@ -634,7 +605,8 @@ void SolveSquare(FastSearch& s) {
 constexpr int kRevolveStep = -1;
 
 int TwistPairingDistance(const TwoPhaseTables& t, int square, const Order& pairing) {
-    return t.pairingDistance[1][static_cast<size_t>(square * kKindOrders + RankOfOrder(pairing))];
+    return t
+        .pairingDistance[1][static_cast<size_t>(square * kKindOrders + RankOfKindOrder(pairing))];
 }
 
 std::string KeysOfStep(int step) {
@@ -643,7 +615,7 @@ std::string KeysOfStep(int step) {
 
 // Phase 3's twists, the final pair home included, after phase 2 ended with a pair or not.
 int TwistSectorCost(const TwoPhaseTables& t, const Order& wedges, bool afterPair) {
-    const size_t node = static_cast<size_t>(RankOfOrder(wedges));
+    const size_t node = static_cast<size_t>(RankOfKindOrder(wedges));
     return afterPair ? t.sectorTwistsAfterPair[node] : t.sectorTwists[node] + 1;
 }
 
@@ -652,14 +624,14 @@ int TwistSectorCost(const TwoPhaseTables& t, const Order& wedges, bool afterPair
 std::string TwistSectorKeys(FastSearch& s, Order wedges, bool afterPair) {
     const TwoPhaseTables& t = s.t;
     const auto distance = [&](const Order& order) {
-        return static_cast<int>(t.sectorTwists[static_cast<size_t>(RankOfOrder(order))]);
+        return static_cast<int>(t.sectorTwists[static_cast<size_t>(RankOfKindOrder(order))]);
     };
     const auto& steps = t.pairSteps[kPairSquare];
     const auto keeps = [&](int pair) { return steps[pair].next == kPairSquare; };
     std::string keys;
     if (afterPair && distance(wedges) != 0) {
         // The pair (none at first) that merges with phase 2's last, then a revolve.
-        const int goal = t.sectorTwistsAfterPair[static_cast<size_t>(RankOfOrder(wedges))] - 2;
+        const int goal = t.sectorTwistsAfterPair[static_cast<size_t>(RankOfKindOrder(wedges))] - 2;
         for (int pair = 0; pair < kPairs; ++pair) {
             if (pair != 0 && !keeps(pair)) {
                 continue;
@@ -693,7 +665,8 @@ std::string TwistSectorKeys(FastSearch& s, Order wedges, bool afterPair) {
     for (int pair = 1; pair < kPairs; ++pair) {
         if (steps[pair].next == 0 &&
             std::find(t.homeShapeWedges.begin(), t.homeShapeWedges.end(),
-                      RankOfOrder(Moved(wedges, steps[pair].wedges))) != t.homeShapeWedges.end()) {
+                      RankOfKindOrder(Moved(wedges, steps[pair].wedges))) !=
+                t.homeShapeWedges.end()) {
             return keys + KeysOfStep(pair);
         }
     }
