@@ -8,6 +8,7 @@
 
 #include "solver/class_table.h"
 #include "solver/colour_position.h"
+#include "solver/key_order.h"
 #include "solver/notation.h"
 #include "solver/order_table.h"
 #include "solver/position_index.h"
@@ -17,7 +18,6 @@
 namespace {
 
 constexpr int kRevolve = 2;
-constexpr int kMaxRun = kSolverSlots / 2;
 
 // Where the search stands: the one-colour index, both projections, and the exact distance
 // in each of the three tables.
@@ -178,15 +178,6 @@ bool IsHome(const OptimalSearch& s, const Node& node) {
     return false;
 }
 
-// The same canonical order as the fast solver's: no key after its inverse, no two
-// revolves, runs of at most six (six only one way), upper turns before bottom turns.
-bool Allows(int lastKey, int run, bool bottomTurned, int key) {
-    const int nowRun = key == lastKey ? run + 1 : 1;
-    const bool inverse = lastKey >= 0 && key != kRevolve && InverseKeyMove(key) == lastKey;
-    return !inverse && !(key == kRevolve && lastKey == kRevolve) && !(key < 2 && bottomTurned) &&
-           nowRun <= kMaxRun && !(nowRun == kMaxRun && (key == 0 || key == 4));
-}
-
 // A node's children in the key metric, each with its entries asked for from memory.
 struct KeyChildren {
     std::array<Node, kKeyMoves> nodes;
@@ -197,8 +188,8 @@ template <bool Orders>
 void ExpandKeys(const OptimalSearch& s, const Node& node, int lastKey, int run, bool bottomTurned,
                 KeyChildren& children) {
     for (int key = 0; key < kKeyMoves; ++key) {
-        children.allowed[key] =
-            Allows(lastKey, run, bottomTurned, key) && Moved(s, node, key, children.nodes[key]);
+        children.allowed[key] = KeyOrder{lastKey, run, bottomTurned}.Allows(key) &&
+                                Moved(s, node, key, children.nodes[key]);
         if (children.allowed[key]) {
             Prefetch<Orders>(s, children.nodes[key]);
         }

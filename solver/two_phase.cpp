@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "solver/colour_position.h"
+#include "solver/key_order.h"
 #include "solver/kind_order.h"
 #include "solver/mirror_image.h"
 #include "solver/notation.h"
@@ -16,9 +17,8 @@ namespace {
 constexpr int kMetrics = 2; // key, twist
 constexpr uint8_t kUnreached = 255;
 constexpr int kHomes = 4;
-constexpr int kSquares = 9;               // each layer's wedges at 0, 1 or 2 mod 3
-constexpr int kMaxRun = kSolverSlots / 2; // a longer run of one key is shorter the other way
-constexpr int kRevolve = 2;               // key 3
+constexpr int kSquares = 9; // each layer's wedges at 0, 1 or 2 mod 3
+constexpr int kRevolve = 2; // key 3
 // Phase 2 in twists is searched this many moves past its shortest at each phase-1 solution
 // (further while no solution is found yet).
 constexpr int kPairingExtra = 1;
@@ -771,36 +771,15 @@ void SolveSquareTwists(FastSearch& s, int shape, int phase1Moves, bool afterPair
     }
 }
 
-// The rule phase 1 keeps in the key metric: no key after its inverse, no two revolves,
-// runs of at most six keys (six only one way), and after a bottom turn no upper turn before
-// the next revolve (the layers commute).
-struct KeyRule {
-    int lastKey = -1;
-    int run = 0;
-    bool bottomTurned = false;
-
-    bool Allows(int key) const {
-        const int nowRun = key == lastKey ? run + 1 : 1;
-        const bool inverse = lastKey >= 0 && key != kRevolve && InverseKeyMove(key) == lastKey;
-        return !inverse && !(key == kRevolve && lastKey == kRevolve) &&
-               !(key < 2 && bottomTurned) && nowRun <= kMaxRun &&
-               !(nowRun == kMaxRun && (key == 0 || key == 4));
-    }
-    KeyRule After(int key) const {
-        return {key, key == lastKey ? run + 1 : 1,
-                key == kRevolve ? false : (bottomTurned || key > 2)};
-    }
-};
-
 // Phase 1's distance of a shape x parity in the metric.
 int ToSquare(const FastSearch& s, int shape, int parity) {
     return s.t.toSquare[MetricSlot(s.metric)][static_cast<size_t>(2 * shape + parity)];
 }
 
-// Phase 1 in the key metric, to exactly `limit` keys. Phases 2 and 3 walk to one pairing
-// and then home, not by the shortest way, so phase-1 solutions that pass through their
-// shapes and parities on the way are tried too.
-void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, KeyRule rule) {
+// Phase 1 in the key metric, to exactly `limit` keys, in the canonical key order. Phases 2
+// and 3 walk to one pairing and then home, not by the shortest way, so phase-1 solutions
+// that pass through their shapes and parities on the way are tried too.
+void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, KeyOrder order) {
     ++s.nodes;
     const int left = ToSquare(s, shape, parity);
     if (s.OutOfBudget() || cost + left > limit) {
@@ -812,12 +791,12 @@ void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, 
     }
     for (int key = 0; key < kKeyMoves; ++key) {
         const int next = s.t.nextShape[shape][key];
-        if (next < 0 || !rule.Allows(key)) {
+        if (next < 0 || !order.Allows(key)) {
             continue;
         }
         s.phase1 += static_cast<char>('1' + key);
         ShapeSearchKeys(s, next, parity ^ (s.t.parityFlip[shape] >> key & 1), cost + 1, limit,
-                        rule.After(key));
+                        order.After(key));
         s.phase1.pop_back();
     }
 }
@@ -868,7 +847,7 @@ FastSearch SearchFrom(const TwoPhaseTables& t, const SolverPosition& position, S
         }
         s.phase1.clear();
         if (metric == SolverMetric::Key) {
-            ShapeSearchKeys(s, arrangement.shape, parity, 0, limit, KeyRule{});
+            ShapeSearchKeys(s, arrangement.shape, parity, 0, limit, KeyOrder{});
         } else {
             ShapeSearchTwists(s, arrangement.shape, parity, 0, limit, false, false);
         }
