@@ -603,7 +603,7 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
 }
 
 OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMetric metric,
-                                       size_t most, uint64_t nodeLimit) {
+                                       size_t most, uint64_t nodeLimit, SearchProgress progress) {
     OptimalColourList list;
     Arrangement arrangement;
     if (!ArrangementOf(position, arrangement)) {
@@ -626,7 +626,7 @@ OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMet
     if (!(answer.found && answer.nodes <= std::min(nodeLimit, kOptimalQuickNodes)) &&
         spent < nodeLimit) {
         list.keys.clear();
-        PrepareColourTables(metric);
+        PrepareColourTables(metric, progress);
         answer = Search(arrangement, index, metric, nodeLimit - spent, true, 1, &list.keys, wanted);
         answer.nodes += spent;
     }
