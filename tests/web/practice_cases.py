@@ -12,7 +12,9 @@ which the test sets before each step, so times and penalties are exact.
   the time, the moves as played, the scramble and the penalty, and the solver's figures
   for the scramble said; the solver's Solve during an inspection abandons the attempt.
 - practice_session: a session of known times imported through the file control gives the
-  averages of a table worked out by hand (DNF and +2 included); it survives a reload; its
+  averages of a table worked out by hand (DNF and +2 included), a list with the newest solve
+  on top and a plot whose description and axes are those of the times, each time drawn
+  between the ticks around it and the DNF above them; it survives a reload; its
   JSON and CSV exports imported into a fresh profile give the same solves; a corrupt file
   is refused and changes nothing;
   two tabs change one session and both changes stay.
@@ -35,6 +37,9 @@ which the test sets before each step, so times and penalties are exact.
   moved into a session of their own; two trained solves listed with their case, a penalty
   changed in the list and a solve deleted change the case's statistics; the JSON and CSV
   exports imported into a fresh profile give the same solves and statistics back.
+- practice_hint: a Hint shown during a solve marks the solve hinted (the area, the result,
+  the list, solves(), both exports and their import); the hinted solve, faster than the
+  other, is neither the best single nor in the mean nor in the plot.
 """
 
 import json
