@@ -108,7 +108,7 @@ TEST(SolverSplitSearch, ASharedRoundEndsAsOneThreadWouldHaveEndedIt) {
         for (int threads : {1, 2, 5, 8}) {
             for (unsigned run = 0; run < 3; ++run) {
                 const SplitOutcome got = SearchUnitsInOrder(
-                    before, c.budget, threads,
+                    before, c.budget, threads, nullptr,
                     [&](size_t i, uint64_t cap, const std::atomic<size_t>& stopAbove) {
                         thread_local unsigned seed = 0;
                         seed += static_cast<unsigned>(i) * 7919u + run;
