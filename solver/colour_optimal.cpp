@@ -5,9 +5,11 @@
 #include <array>
 #include <atomic>
 #include <thread>
+#include <unordered_set>
 
 #include "solver/class_table.h"
 #include "solver/colour_position.h"
+#include "solver/key_order.h"
 #include "solver/notation.h"
 #include "solver/order_table.h"
 #include "solver/position_index.h"
@@ -17,7 +19,6 @@
 namespace {
 
 constexpr int kRevolve = 2;
-constexpr int kMaxRun = kSolverSlots / 2;
 
 // Where the search stands: the one-colour index, both projections, and the exact distance
 // in each of the three tables.
@@ -61,10 +62,12 @@ struct OptimalSearch {
     std::vector<std::string>* found = nullptr; // listing: every hit, until `wanted`
     size_t wanted = 0;
     // Cutting a round into units: the nodes at depth `cutDepth` are listed, not searched,
-    // each with the nodes counted before it.
+    // each with the nodes counted before it; those reached by `cutDeeper`'s moves (the
+    // heavy units of the round before) are cut one move deeper.
     std::vector<Unit>* units = nullptr;
     std::vector<uint64_t>* unitsBefore = nullptr;
     int cutDepth = 0;
+    const std::unordered_set<std::string>* cutDeeper = nullptr;
     // Searching one unit of a shared round: it gives up once an earlier one decides.
     const std::atomic<size_t>* stopAbove = nullptr;
     size_t unit = 0;
@@ -79,6 +82,11 @@ bool OutOfNodes(OptimalSearch& s) {
         s.nodeLimit = 0;
     }
     return s.nodes > s.nodeLimit;
+}
+
+// Cutting a round: whether this node starts a unit.
+bool CutsHere(const OptimalSearch& s, int cost) {
+    return s.units != nullptr && cost >= s.cutDepth && s.cutDeeper->count(s.keys) == 0;
 }
 
 // Cutting a round: lists the unit that starts at this node.
@@ -178,15 +186,6 @@ bool IsHome(const OptimalSearch& s, const Node& node) {
     return false;
 }
 
-// The same canonical order as the fast solver's: no key after its inverse, no two
-// revolves, runs of at most six (six only one way), upper turns before bottom turns.
-bool Allows(int lastKey, int run, bool bottomTurned, int key) {
-    const int nowRun = key == lastKey ? run + 1 : 1;
-    const bool inverse = lastKey >= 0 && key != kRevolve && InverseKeyMove(key) == lastKey;
-    return !inverse && !(key == kRevolve && lastKey == kRevolve) && !(key < 2 && bottomTurned) &&
-           nowRun <= kMaxRun && !(nowRun == kMaxRun && (key == 0 || key == 4));
-}
-
 // A node's children in the key metric, each with its entries asked for from memory.
 struct KeyChildren {
     std::array<Node, kKeyMoves> nodes;
@@ -197,8 +196,8 @@ template <bool Orders>
 void ExpandKeys(const OptimalSearch& s, const Node& node, int lastKey, int run, bool bottomTurned,
                 KeyChildren& children) {
     for (int key = 0; key < kKeyMoves; ++key) {
-        children.allowed[key] =
-            Allows(lastKey, run, bottomTurned, key) && Moved(s, node, key, children.nodes[key]);
+        children.allowed[key] = KeyOrder{lastKey, run, bottomTurned}.Allows(key) &&
+                                Moved(s, node, key, children.nodes[key]);
         if (children.allowed[key]) {
             Prefetch<Orders>(s, children.nodes[key]);
         }
@@ -209,7 +208,7 @@ void ExpandKeys(const OptimalSearch& s, const Node& node, int lastKey, int run, 
 template <bool Orders>
 bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey, int run,
             bool bottomTurned, KeyChildren& children) {
-    if (s.units != nullptr && cost == s.cutDepth) {
+    if (CutsHere(s, cost)) {
         ListUnit(s, node, cost, lastKey, run, bottomTurned, false, false, false);
         return false;
     }
@@ -297,7 +296,7 @@ const std::vector<std::array<uint16_t, kSolverSlots>>& GetPairRows() {
 template <bool Orders>
 bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool afterPair,
                   bool afterRevolve, const Node* revolvedReady = nullptr) {
-    if (s.units != nullptr && cost == s.cutDepth) {
+    if (CutsHere(s, cost)) {
         ListUnit(s, node, cost, -1, 0, false, afterPair, afterRevolve, false);
         return false;
     }
@@ -422,38 +421,50 @@ bool DeepenUnit(OptimalSearch& s, const Unit& unit, int limit, SolverMetric metr
 }
 
 // Units a thread at least, so that subtrees of very different sizes still share out
-// evenly; and the deepest cut tried for them.
-constexpr size_t kUnitsPerThread = 64;
+// evenly; the deepest cut tried for them; and a unit heavier than this share of a
+// thread's part of its round is cut deeper in the next (a round's tree is the one before
+// it with one move more, heavy where it was heavy), so that no single subtree holds back
+// the round's end.
+constexpr size_t kUnitsPerThread = 16;
 constexpr int kDeepestCut = 10;
+constexpr uint64_t kHeavyShare = 4;
+
+// How the rounds of one search are cut: the depth, and the moves to heavy units.
+struct Cuts {
+    int depth = 1;
+    std::unordered_set<std::string> deeper;
+};
 
 // One round shared among `threads` threads (solver/split_search.h): the same answer, keys
 // and node count as DeepenRound's, and the same point of giving up.
 template <bool Orders>
-bool DeepenShared(OptimalSearch& s, const Node& start, int limit, SolverMetric metric,
-                  int threads) {
+bool DeepenShared(OptimalSearch& s, const Node& start, int limit, SolverMetric metric, int threads,
+                  Cuts& cuts) {
     std::vector<Unit> units;
     std::vector<uint64_t> before;
     uint64_t above = 0;
-    for (int depth = 1;; ++depth) {
+    for (;; ++cuts.depth) {
         OptimalSearch cut = s;
         cut.nodes = 0;
         cut.nodeLimit = UINT64_MAX;
         cut.keys.clear();
         cut.units = &units;
         cut.unitsBefore = &before;
-        cut.cutDepth = depth;
+        cut.cutDepth = cuts.depth;
+        cut.cutDeeper = &cuts.deeper;
         units.clear();
         before.clear();
         const bool home = DeepenRound<Orders>(cut, start, limit, metric);
         above = cut.nodes;
-        if (home || depth >= std::min(limit, kDeepestCut) ||
+        if (home || cuts.depth >= std::min(limit, kDeepestCut) ||
             units.size() >= kUnitsPerThread * static_cast<size_t>(threads)) {
             break;
         }
     }
     std::vector<std::string> hitKeys(units.size());
+    std::vector<uint64_t> unitNodes;
     const SplitOutcome outcome =
-        SearchUnitsInOrder(before, s.nodeLimit - s.nodes, threads,
+        SearchUnitsInOrder(before, s.nodeLimit - s.nodes, threads, &unitNodes,
                            [&](size_t i, uint64_t cap, const std::atomic<size_t>& stopAbove) {
                                const Unit& unit = units[i];
                                if (unit.home) {
@@ -471,6 +482,12 @@ bool DeepenShared(OptimalSearch& s, const Node& start, int limit, SolverMetric m
                                }
                                return UnitOutcome{hit, own.nodes};
                            });
+    const uint64_t heavy = outcome.nodes / (kHeavyShare * static_cast<uint64_t>(threads));
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (unitNodes[i] > heavy && !units[i].home && units[i].cost < kDeepestCut) {
+            cuts.deeper.insert(units[i].keys);
+        }
+    }
     switch (outcome.end) {
     case RoundEnd::Found:
         s.nodes += outcome.nodes;
@@ -546,14 +563,16 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
     const int bound = start.Bound();
     answer.distance = bound;
     uint64_t lastRound = 0;
+    Cuts cuts;
     for (int limit = bound; s.nodes <= nodeLimit; ++limit) {
         s.keys.clear();
         const uint64_t nodesBefore = s.nodes;
         const bool shared = threads > 1 && list == nullptr && lastRound >= kShareFrom;
-        const bool found = shared ? (orders ? DeepenShared<true>(s, start, limit, metric, threads)
-                                            : DeepenShared<false>(s, start, limit, metric, threads))
-                                  : (orders ? DeepenRound<true>(s, start, limit, metric)
-                                            : DeepenRound<false>(s, start, limit, metric));
+        const bool found =
+            shared ? (orders ? DeepenShared<true>(s, start, limit, metric, threads, cuts)
+                             : DeepenShared<false>(s, start, limit, metric, threads, cuts))
+                   : (orders ? DeepenRound<true>(s, start, limit, metric)
+                             : DeepenRound<false>(s, start, limit, metric));
         lastRound = s.nodes - nodesBefore;
         if (found || (list != nullptr && !list->empty())) {
             // No hit below the optimal depth, so the first depth with hits is it.
@@ -612,7 +631,7 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
 }
 
 OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMetric metric,
-                                       size_t most, uint64_t nodeLimit) {
+                                       size_t most, uint64_t nodeLimit, SearchProgress progress) {
     OptimalColourList list;
     Arrangement arrangement;
     if (!ArrangementOf(position, arrangement)) {
@@ -635,7 +654,7 @@ OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMet
     if (!(answer.found && answer.nodes <= std::min(nodeLimit, kOptimalQuickNodes)) &&
         spent < nodeLimit) {
         list.keys.clear();
-        PrepareColourTables(metric);
+        PrepareColourTables(metric, progress);
         answer = Search(arrangement, index, metric, nodeLimit - spent, true, 1, &list.keys, wanted);
         answer.nodes += spent;
     }
