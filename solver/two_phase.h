@@ -44,7 +44,7 @@
 // always completed), by metric: a node of the twist metric looks at up to 143 pairs, the
 // phase-1 moves that its table rules out not counted.
 constexpr uint64_t kFastNodeBudgetKeys = 20000;
-constexpr uint64_t kFastNodeBudgetTwists = 12000;
+constexpr uint64_t kFastNodeBudgetTwists = 28000;
 
 struct FastAnswer {
     bool solved = false; // false: the position is not one (blocks unnamed or overlapping)
