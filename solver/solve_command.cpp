@@ -33,9 +33,9 @@ const char* const kSolveHelp =
     "  --program vantrel    solve what the one-colour program shows: the shape and each\n"
     "                       block's set (the default), optimally\n"
     "  --program vantrel-b  bring every block home, as the four-colour program shows it,\n"
-    "                       optimally (seconds far from home in keys; where the search\n"
-    "                       gives up, after about 90 s in keys or 12 s in twists, the\n"
-    "                       fast answer)\n"
+    "                       optimally, the search shared among every core (mostly a\n"
+    "                       fraction of a second; where the search gives up, after a\n"
+    "                       set number of positions searched, the fast answer)\n"
     "  --fast               bring every block home at once (vantrel-b unless --program\n"
     "                       vantrel): the moves may not be the fewest, and the answer\n"
     "                       says the lower bound\n"
@@ -484,9 +484,11 @@ void PrintStats(bool json, std::string& out) {
     out += ColourStatsText();
 }
 
-void WriteAllSolutions(const Options& options, const SolverPosition& position, std::string& out) {
+void WriteAllSolutions(const Options& options, const SolverPosition& position, std::string& out,
+                       SearchProgress progress) {
     if (options.colours && !options.shape) {
-        WriteAllColourSolutions(position, options.metric, options.limit, options.json, out);
+        WriteAllColourSolutions(position, options.metric, options.limit, options.json, out,
+                                progress);
         return;
     }
     const SolutionList list =
@@ -570,7 +572,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         GetDistanceTable(options.metric, 0, progress);
     }
     if (options.all) {
-        WriteAllSolutions(options, position, out);
+        WriteAllSolutions(options, position, out, progress);
         return 0;
     }
     if (options.colours && !options.shape) {
