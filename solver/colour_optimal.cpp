@@ -28,7 +28,9 @@ struct Node {
     int one;
     int wedgeBound;
     int kiteBound;
-    uint32_t classCode; // the twist metric's turn class, where the search needs it
+    // The twist metric's turn classes, where the search needs them: wedges ordered, kites
+    // ordered (by KindSlot).
+    std::array<uint32_t, 2> classCodes;
     int Bound() const { return std::max(one, std::max(wedgeBound, kiteBound)); }
 };
 
@@ -51,7 +53,9 @@ struct OptimalSearch {
     const DistanceTable& table;
     const OrderTable* wedgeTable; // both null: the one-colour table alone
     const OrderTable* kiteTable;
-    const ClassTable* classes; // the twist metric's revolves over turn classes (or null)
+    // The twist metric's revolves over turn classes, by KindSlot of the ordered kind (or
+    // both null)
+    std::array<const ClassTable*, 2> classes;
     const MoveTables& moves;
     const OrderMoveTables& orders;
     std::array<std::array<uint32_t, 2>, 4> homes; // wedge and kite nodes of the four homes
@@ -151,22 +155,35 @@ void Prefetch(const OptimalSearch& s, const Node& node) {
     }
 }
 
-// The class of a node just revolved (its pairs are searched next), its entry asked for.
+// The classes of a node just revolved (its pairs are searched next), their entries asked
+// for.
 void FindClass(const OptimalSearch& s, Node& node) {
-    constexpr uint32_t kPerShape = kSetChoices * kSetChoices;
-    node.classCode = ClassCodeOf(static_cast<int>(node.index / kPerShape),
-                                 static_cast<int>(node.wedges % kKindOrders),
-                                 static_cast<int>(node.index % kSetChoices));
-    __builtin_prefetch(&s.classes->words[node.classCode >> 4]);
-    __builtin_prefetch(&s.classes->exactWords[node.classCode >> 6]);
+    const int shape = ShapeOfIndex(node.index);
+    const int wedgeChoice = static_cast<int>(node.index / kSetChoices % kSetChoices);
+    const int kiteChoice = static_cast<int>(node.index % kSetChoices);
+    node.classCodes = {ClassCodeOf(BlockKind::Wedge, shape,
+                                   static_cast<int>(node.wedges % kKindOrders), kiteChoice),
+                       ClassCodeOf(BlockKind::Kite, shape,
+                                   static_cast<int>(node.kites % kKindOrders), wedgeChoice)};
+    for (size_t k = 0; k < 2; ++k) {
+        __builtin_prefetch(&s.classes[k]->words[node.classCodes[k] >> 4]);
+        __builtin_prefetch(&s.classes[k]->exactWords[node.classCodes[k] >> 6]);
+    }
 }
 
-// Fewest twists from a node to home by the class table: its class's revolves, none of
-// them twice in a row, with the pairs between them.
+// Fewest twists from a node to home by the class tables: its classes' revolves, none of
+// them twice in a row, with the pairs between them; the larger of the two.
 int ClassBound(const OptimalSearch& s, const Node& node) {
-    const int revolves = s.classes->EntryAt(node.classCode);
-    return TwistsOfRevolves(revolves == kClassUnreached ? kClassNotACode : revolves,
-                            s.classes->IsExact(node.classCode));
+    int bound = 0;
+    for (size_t k = 0; k < 2; ++k) {
+        const ClassTable& classes = *s.classes[k];
+        const uint32_t code = node.classCodes[k];
+        const int revolves = classes.EntryAt(code);
+        bound = std::max(bound,
+                         TwistsOfRevolves(revolves == kClassUnreached ? kClassNotACode : revolves,
+                                          classes.IsExact(code)));
+    }
+    return bound;
 }
 
 bool IsHome(const OptimalSearch& s, const Node& node) {
@@ -493,14 +510,16 @@ void PrepareColourTables(SolverMetric metric, SearchProgress progress) {
     GetOrderTable(metric, BlockKind::Kite, 0, progress);
     GetOrderTable(metric, BlockKind::Wedge, 0, progress);
     if (metric == SolverMetric::Twist) {
-        GetClassTable(0, progress);
+        GetClassTable(BlockKind::Wedge, 0, progress);
+        GetClassTable(BlockKind::Kite, 0, progress);
     }
 }
 
 bool HasColourTables(SolverMetric metric) {
     return HasDistanceTable(metric) && HasOrderTable(metric, BlockKind::Kite) &&
            HasOrderTable(metric, BlockKind::Wedge) &&
-           (metric == SolverMetric::Key || HasClassTable());
+           (metric == SolverMetric::Key ||
+            (HasClassTable(BlockKind::Wedge) && HasClassTable(BlockKind::Kite)));
 }
 
 namespace {
@@ -515,7 +534,8 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
     OptimalSearch s{GetDistanceTable(metric),
                     orders ? &GetOrderTable(metric, BlockKind::Wedge) : nullptr,
                     orders ? &GetOrderTable(metric, BlockKind::Kite) : nullptr,
-                    twistClasses ? &GetClassTable() : nullptr,
+                    {twistClasses ? &GetClassTable(BlockKind::Wedge) : nullptr,
+                     twistClasses ? &GetClassTable(BlockKind::Kite) : nullptr},
                     GetMoveTables(),
                     GetOrderMoveTables(),
                     {},
@@ -534,7 +554,7 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
                0,
                0,
                0,
-               0};
+               {}};
     start.one = DistanceOf(s.table, start.index);
     if (twistClasses) {
         FindClass(s, start);
