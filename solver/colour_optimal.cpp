@@ -28,9 +28,9 @@ struct Node {
     int one;
     int wedgeBound;
     int kiteBound;
-    // The twist metric's turn classes, where the search needs them: wedges ordered, kites
-    // ordered (by KindSlot).
-    std::array<uint32_t, 2> classCodes;
+    // The twist metric's turn class with the wedges ordered, where the search needs it
+    // (the other table's is found only where this one's bound leaves the node a chance).
+    uint32_t classCode;
     int Bound() const { return std::max(one, std::max(wedgeBound, kiteBound)); }
 };
 
@@ -155,35 +155,28 @@ void Prefetch(const OptimalSearch& s, const Node& node) {
     }
 }
 
-// The classes of a node just revolved (its pairs are searched next), their entries asked
-// for.
-void FindClass(const OptimalSearch& s, Node& node) {
-    const int shape = ShapeOfIndex(node.index);
-    const int wedgeChoice = static_cast<int>(node.index / kSetChoices % kSetChoices);
-    const int kiteChoice = static_cast<int>(node.index % kSetChoices);
-    node.classCodes = {ClassCodeOf(BlockKind::Wedge, shape,
-                                   static_cast<int>(node.wedges % kKindOrders), kiteChoice),
-                       ClassCodeOf(BlockKind::Kite, shape,
-                                   static_cast<int>(node.kites % kKindOrders), wedgeChoice)};
-    for (size_t k = 0; k < 2; ++k) {
-        __builtin_prefetch(&s.classes[k]->words[node.classCodes[k] >> 4]);
-        __builtin_prefetch(&s.classes[k]->exactWords[node.classCodes[k] >> 6]);
-    }
+// The class of a node just revolved (its pairs are searched next) in the table of the
+// kind `ordered`, its entries asked for.
+uint32_t FindClass(const OptimalSearch& s, const Node& node, BlockKind ordered) {
+    const bool wedgesOrdered = ordered == BlockKind::Wedge;
+    const uint32_t code =
+        ClassCodeOf(ordered, ShapeOfIndex(node.index),
+                    static_cast<int>((wedgesOrdered ? node.wedges : node.kites) % kKindOrders),
+                    static_cast<int>(wedgesOrdered ? node.index % kSetChoices
+                                                   : node.index / kSetChoices % kSetChoices));
+    const ClassTable& classes = *s.classes[static_cast<size_t>(KindSlot(ordered))];
+    __builtin_prefetch(&classes.words[code >> 4]);
+    __builtin_prefetch(&classes.exactWords[code >> 6]);
+    return code;
 }
 
-// Fewest twists from a node to home by the class tables: its classes' revolves, none of
-// them twice in a row, with the pairs between them; the larger of the two.
-int ClassBound(const OptimalSearch& s, const Node& node) {
-    int bound = 0;
-    for (size_t k = 0; k < 2; ++k) {
-        const ClassTable& classes = *s.classes[k];
-        const uint32_t code = node.classCodes[k];
-        const int revolves = classes.EntryAt(code);
-        bound = std::max(bound,
-                         TwistsOfRevolves(revolves == kClassUnreached ? kClassNotACode : revolves,
-                                          classes.IsExact(code)));
-    }
-    return bound;
+// Fewest twists from a node to home by a class table: its class's revolves, none of them
+// twice in a row, with the pairs between them.
+int ClassBound(const OptimalSearch& s, BlockKind ordered, uint32_t code) {
+    const ClassTable& classes = *s.classes[static_cast<size_t>(KindSlot(ordered))];
+    const int revolves = classes.EntryAt(code);
+    return TwistsOfRevolves(revolves == kClassUnreached ? kClassNotACode : revolves,
+                            classes.IsExact(code));
 }
 
 bool IsHome(const OptimalSearch& s, const Node& node) {
@@ -329,7 +322,13 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     // that many twists at least (a pair then costs one more).
     int classBound = 0;
     if (Orders && !afterPair) {
-        classBound = ClassBound(s, node);
+        classBound = ClassBound(s, BlockKind::Wedge, node.classCode);
+        // The other table only where this one leaves the pairs (or the start's revolve) a
+        // chance: most revolves end here, and their second class is not worth finding.
+        if (!afterRevolve || cost + 1 + classBound <= limit) {
+            classBound = std::max(
+                classBound, ClassBound(s, BlockKind::Kite, FindClass(s, node, BlockKind::Kite)));
+        }
         if (cost + classBound > limit) {
             return false;
         }
@@ -346,7 +345,7 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     if (revolves && Bounds<Orders>(s, node, revolved, limit - cost - 1)) {
         if (Orders) {
             // Read first thing after the revolve; most revolves fail the bounds before.
-            FindClass(s, revolved);
+            revolved.classCode = FindClass(s, revolved, BlockKind::Wedge);
         }
         s.keys += "3";
         if (DeepenTwists<Orders>(s, revolved, cost + 1, limit, false, true)) {
@@ -554,10 +553,10 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
                0,
                0,
                0,
-               {}};
+               0};
     start.one = DistanceOf(s.table, start.index);
     if (twistClasses) {
-        FindClass(s, start);
+        start.classCode = FindClass(s, start, BlockKind::Wedge);
     }
     if (orders) {
         start.wedgeBound = OrderDistanceOf(*s.wedgeTable, start.wedges);
