@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <thread>
+#include <unordered_set>
 
 #include "solver/class_table.h"
 #include "solver/colour_position.h"
@@ -65,10 +66,12 @@ struct OptimalSearch {
     std::vector<std::string>* found = nullptr; // listing: every hit, until `wanted`
     size_t wanted = 0;
     // Cutting a round into units: the nodes at depth `cutDepth` are listed, not searched,
-    // each with the nodes counted before it.
+    // each with the nodes counted before it; those reached by `cutDeeper`'s moves (the
+    // heavy units of the round before) are cut one move deeper.
     std::vector<Unit>* units = nullptr;
     std::vector<uint64_t>* unitsBefore = nullptr;
     int cutDepth = 0;
+    const std::unordered_set<std::string>* cutDeeper = nullptr;
     // Searching one unit of a shared round: it gives up once an earlier one decides.
     const std::atomic<size_t>* stopAbove = nullptr;
     size_t unit = 0;
@@ -83,6 +86,11 @@ bool OutOfNodes(OptimalSearch& s) {
         s.nodeLimit = 0;
     }
     return s.nodes > s.nodeLimit;
+}
+
+// Cutting a round: whether this node starts a unit.
+bool CutsHere(const OptimalSearch& s, int cost) {
+    return s.units != nullptr && cost >= s.cutDepth && s.cutDeeper->count(s.keys) == 0;
 }
 
 // Cutting a round: lists the unit that starts at this node.
@@ -219,7 +227,7 @@ void ExpandKeys(const OptimalSearch& s, const Node& node, int lastKey, int run, 
 template <bool Orders>
 bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey, int run,
             bool bottomTurned, KeyChildren& children) {
-    if (s.units != nullptr && cost == s.cutDepth) {
+    if (CutsHere(s, cost)) {
         ListUnit(s, node, cost, lastKey, run, bottomTurned, false, false, false);
         return false;
     }
@@ -307,7 +315,7 @@ const std::vector<std::array<uint16_t, kSolverSlots>>& GetPairRows() {
 template <bool Orders>
 bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool afterPair,
                   bool afterRevolve, const Node* revolvedReady = nullptr) {
-    if (s.units != nullptr && cost == s.cutDepth) {
+    if (CutsHere(s, cost)) {
         ListUnit(s, node, cost, -1, 0, false, afterPair, afterRevolve, false);
         return false;
     }
@@ -438,38 +446,50 @@ bool DeepenUnit(OptimalSearch& s, const Unit& unit, int limit, SolverMetric metr
 }
 
 // Units a thread at least, so that subtrees of very different sizes still share out
-// evenly; and the deepest cut tried for them.
-constexpr size_t kUnitsPerThread = 64;
+// evenly; the deepest cut tried for them; and a unit heavier than this share of a
+// thread's part of its round is cut deeper in the next (a round's tree is the one before
+// it with one move more, heavy where it was heavy), so that no single subtree holds back
+// the round's end.
+constexpr size_t kUnitsPerThread = 16;
 constexpr int kDeepestCut = 10;
+constexpr uint64_t kHeavyShare = 4;
+
+// How the rounds of one search are cut: the depth, and the moves to heavy units.
+struct Cuts {
+    int depth = 1;
+    std::unordered_set<std::string> deeper;
+};
 
 // One round shared among `threads` threads (solver/split_search.h): the same answer, keys
 // and node count as DeepenRound's, and the same point of giving up.
 template <bool Orders>
-bool DeepenShared(OptimalSearch& s, const Node& start, int limit, SolverMetric metric,
-                  int threads) {
+bool DeepenShared(OptimalSearch& s, const Node& start, int limit, SolverMetric metric, int threads,
+                  Cuts& cuts) {
     std::vector<Unit> units;
     std::vector<uint64_t> before;
     uint64_t above = 0;
-    for (int depth = 1;; ++depth) {
+    for (;; ++cuts.depth) {
         OptimalSearch cut = s;
         cut.nodes = 0;
         cut.nodeLimit = UINT64_MAX;
         cut.keys.clear();
         cut.units = &units;
         cut.unitsBefore = &before;
-        cut.cutDepth = depth;
+        cut.cutDepth = cuts.depth;
+        cut.cutDeeper = &cuts.deeper;
         units.clear();
         before.clear();
         const bool home = DeepenRound<Orders>(cut, start, limit, metric);
         above = cut.nodes;
-        if (home || depth >= std::min(limit, kDeepestCut) ||
+        if (home || cuts.depth >= std::min(limit, kDeepestCut) ||
             units.size() >= kUnitsPerThread * static_cast<size_t>(threads)) {
             break;
         }
     }
     std::vector<std::string> hitKeys(units.size());
+    std::vector<uint64_t> unitNodes;
     const SplitOutcome outcome =
-        SearchUnitsInOrder(before, s.nodeLimit - s.nodes, threads,
+        SearchUnitsInOrder(before, s.nodeLimit - s.nodes, threads, &unitNodes,
                            [&](size_t i, uint64_t cap, const std::atomic<size_t>& stopAbove) {
                                const Unit& unit = units[i];
                                if (unit.home) {
@@ -487,6 +507,12 @@ bool DeepenShared(OptimalSearch& s, const Node& start, int limit, SolverMetric m
                                }
                                return UnitOutcome{hit, own.nodes};
                            });
+    const uint64_t heavy = outcome.nodes / (kHeavyShare * static_cast<uint64_t>(threads));
+    for (size_t i = 0; i < units.size(); ++i) {
+        if (unitNodes[i] > heavy && !units[i].home && units[i].cost < kDeepestCut) {
+            cuts.deeper.insert(units[i].keys);
+        }
+    }
     switch (outcome.end) {
     case RoundEnd::Found:
         s.nodes += outcome.nodes;
@@ -565,14 +591,16 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
     const int bound = start.Bound();
     answer.distance = bound;
     uint64_t lastRound = 0;
+    Cuts cuts;
     for (int limit = bound; s.nodes <= nodeLimit; ++limit) {
         s.keys.clear();
         const uint64_t nodesBefore = s.nodes;
         const bool shared = threads > 1 && list == nullptr && lastRound >= kShareFrom;
-        const bool found = shared ? (orders ? DeepenShared<true>(s, start, limit, metric, threads)
-                                            : DeepenShared<false>(s, start, limit, metric, threads))
-                                  : (orders ? DeepenRound<true>(s, start, limit, metric)
-                                            : DeepenRound<false>(s, start, limit, metric));
+        const bool found =
+            shared ? (orders ? DeepenShared<true>(s, start, limit, metric, threads, cuts)
+                             : DeepenShared<false>(s, start, limit, metric, threads, cuts))
+                   : (orders ? DeepenRound<true>(s, start, limit, metric)
+                             : DeepenRound<false>(s, start, limit, metric));
         lastRound = s.nodes - nodesBefore;
         if (found || (list != nullptr && !list->empty())) {
             // No hit below the optimal depth, so the first depth with hits is it.

@@ -22,6 +22,7 @@
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 struct UnitOutcome {
@@ -40,9 +41,11 @@ struct SplitOutcome {
 // before[i]: the nodes above the cut counted before unit i; budget: the nodes the round
 // may count. search(unit, cap, stopAbove) searches one unit and returns its outcome; it
 // should check stopAbove now and then and give up once that is below `unit`.
+// unitNodes (if not null) gets each unit's nodes: exact up to the unit that decided the
+// round, as far as they got after it (0 for those not started).
 template <typename SearchUnit>
 SplitOutcome SearchUnitsInOrder(const std::vector<uint64_t>& before, uint64_t budget, int threads,
-                                SearchUnit search) {
+                                std::vector<uint64_t>* unitNodes, SearchUnit search) {
     const size_t count = before.size();
     enum : uint8_t { kPending, kDone, kHit };
     std::vector<uint8_t> state(count, kPending);
@@ -108,6 +111,9 @@ SplitOutcome SearchUnitsInOrder(const std::vector<uint64_t>& before, uint64_t bu
     }
     if (!decided) {
         outcome = {RoundEnd::Complete, count, prefix};
+    }
+    if (unitNodes != nullptr) {
+        *unitNodes = std::move(nodes);
     }
     return outcome;
 }

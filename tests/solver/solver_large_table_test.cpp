@@ -8,9 +8,10 @@
 // wrong entry shows that both checks see one. The twist metric's class tables (wedges
 // ordered, kites ordered) are each held against a search of its own over the block lists
 // near home and against its neighbours far from it, with planted wrong entries seen too.
-// Then the search that prunes on all the tables must give the same answers as the one on the
-// one-colour table alone, and the listing of every optimal solution on them the same first one, and
-// the recorded sample's nearest positions as far as solver/colour_record.h says.
+// Then the search that prunes on all the tables must give the same answers as the one on
+// the one-colour table alone, and the listing of every optimal solution on them the same
+// first one, the recorded sample's nearest positions as far as solver/colour_record.h
+// says, and a search shared among threads the same answers as one thread's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -482,6 +483,36 @@ void ExpectRecordedDistances(SolverMetric metric, const ColourRecordMetric& reco
     }
 }
 
+// One search shared among threads must answer as one thread does: the same solution, the
+// same node count, and with a node limit the same point of giving up, to the node.
+// Random-state positions, the first `count` whose search is long enough for its later
+// rounds to be shared and short enough for a test (up to a few seconds).
+void ExpectSharedSearchAnswersAsOne(SolverMetric metric, int count) {
+    SeedRandomNumbers(2028);
+    for (int tried = 0; count > 0 && tried < 40; ++tried) {
+        const SolverPosition position = DrawColourPosition();
+        const OptimalColourAnswer one =
+            SolveColoursOptimally(position, metric, 3000000, nullptr, ColourPruning::AllTables, 1);
+        if (!one.found || one.nodes < 100000) {
+            continue;
+        }
+        --count;
+        for (const uint64_t limit : {one.nodes, one.nodes - 1, one.nodes / 3, uint64_t{0}}) {
+            SCOPED_TRACE("node limit " + std::to_string(limit));
+            const OptimalColourAnswer alone = SolveColoursOptimally(
+                position, metric, limit, nullptr, ColourPruning::AllTables, 1);
+            const OptimalColourAnswer shared = SolveColoursOptimally(
+                position, metric, limit, nullptr, ColourPruning::AllTables, 5);
+            EXPECT_EQ(shared.found, alone.found);
+            EXPECT_EQ(shared.found, limit == 0 || limit == one.nodes);
+            EXPECT_EQ(shared.distance, alone.distance);
+            EXPECT_EQ(shared.keys, alone.keys);
+            EXPECT_EQ(shared.nodes, alone.nodes);
+        }
+    }
+    EXPECT_EQ(count, 0) << "too few positions of a fitting length";
+}
+
 } // namespace
 
 // The tables are the cached ones (the searches below use them); a planted entry is put back.
@@ -491,6 +522,7 @@ TEST(SolverLargeTables, KeyTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
     }
     ExpectSameAnswers(SolverMetric::Key, 40, 16);
     ExpectRecordedDistances(SolverMetric::Key, kColourRecordKey);
+    ExpectSharedSearchAnswersAsOne(SolverMetric::Key, 3);
 }
 
 TEST(SolverLargeTables, TwistTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
@@ -503,4 +535,5 @@ TEST(SolverLargeTables, TwistTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
     }
     ExpectSameAnswers(SolverMetric::Twist, 10, 10);
     ExpectRecordedDistances(SolverMetric::Twist, kColourRecordTwist);
+    ExpectSharedSearchAnswersAsOne(SolverMetric::Twist, 2);
 }
