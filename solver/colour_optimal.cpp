@@ -332,7 +332,7 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     if (Orders && !afterPair) {
         classBound = ClassBound(s, BlockKind::Wedge, node.classCode);
         // The other table only where this one leaves the pairs (or the start's revolve) a
-        // chance: most revolves end here, and their second class is not worth finding.
+        // chance: a revolve that the first bound ends needs no second class found and read.
         if (!afterRevolve || cost + 1 + classBound <= limit) {
             classBound = std::max(
                 classBound, ClassBound(s, BlockKind::Kite, FindClass(s, node, BlockKind::Kite)));
