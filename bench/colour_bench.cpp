@@ -6,7 +6,7 @@
 // size and build time, the solve times (median, 95th percentile, worst), the solution
 // lengths and the two lower bounds at hand: the fast solver's own (shape x parity) and the
 // one-colour program's optimal distance of the same position. Then it solves the first
-// OPTIMAL of them (50 by default) optimally in the key metric, six at a time on six
+// OPTIMAL of them (60 by default) optimally in the key metric, six at a time on six
 // threads (each search on one), and prints the optimal distances and search times, and
 // the fast solutions' lengths against them (OPTIMAL 0 skips it). The fast lengths are also
 // held against solver/colour_record.h, the recorded optimal distances of the same draw.
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
         Solves(positions, metric);
     }
-    const int optimal = std::min(count, argc > 2 ? std::atoi(argv[2]) : 50);
+    const int optimal = std::min(count, argc > 2 ? std::atoi(argv[2]) : 60);
     if (optimal > 0) {
         AgainstOptimal(positions, optimal);
     }

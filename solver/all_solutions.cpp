@@ -1,13 +1,11 @@
 // all_solutions.cpp -- listing the optimal solutions on the exact tables, one per notation
 #include "solver/all_solutions.h"
 
+#include "solver/key_order.h"
 #include "solver/position_index.h"
 #include "solver/solver.h"
 
 namespace {
-
-constexpr int kRevolve = 2;
-constexpr int kMaxRun = kSolverSlots / 2;
 
 // A walk home by neighbours one move nearer. `Nearer(from, to, left)` says whether `to` is
 // one move nearer than `from`, which is `left` moves from home.
@@ -86,18 +84,6 @@ SolutionList ListNearer(SolverMetric metric, uint32_t index, int distance, size_
 }
 
 } // namespace
-
-bool KeyOrder::Allows(int key) const {
-    const int nowRun = key == lastKey ? run + 1 : 1;
-    const bool inverse = lastKey >= 0 && key != kRevolve && InverseKeyMove(key) == lastKey;
-    return !inverse && !(key == kRevolve && lastKey == kRevolve) && !(key < 2 && bottomTurned) &&
-           nowRun <= kMaxRun && !(nowRun == kMaxRun && (key == 0 || key == 4));
-}
-
-KeyOrder KeyOrder::After(int key) const {
-    return {key, key == lastKey ? run + 1 : 1,
-            key == kRevolve ? false : (bottomTurned || key > kRevolve)};
-}
 
 SolutionList ListShapeSolutions(const SolverPosition& position, SolverMetric metric, size_t most) {
     const ShapeDistances& shapes = GetShapeDistances(metric);

@@ -2,11 +2,11 @@
 //
 // Two solutions are the same when their notation is: the key presses within one pair
 // (u,d) may come in any order and still make one solution. So the lists walk the moves in
-// one canonical order per notation: in keys, a pair's upper turns before its bottom turns,
-// each layer one way (six twelfths only clockwise), no two revolves; in twists, pairs and
-// revolves alternating. The exact tables (shapes, what vantrel shows) walk every
-// neighbour one move nearer; four colours list the optimal search's hits at its depth
-// (solver/colour_optimal.h).
+// one canonical order per notation: in keys (solver/key_order.h), a pair's upper turns
+// before its bottom turns, each layer one way (six twelfths only clockwise), no two
+// revolves; in twists, pairs and revolves alternating. The exact tables (shapes, what
+// vantrel shows) walk every neighbour one move nearer; four colours list the optimal
+// search's hits at its depth (solver/colour_optimal.h).
 #pragma once
 
 #include <cstddef>
@@ -29,14 +29,3 @@ struct SolutionList {
 SolutionList ListShapeSolutions(const SolverPosition& position, SolverMetric metric, size_t most);
 SolutionList ListOneColourSolutions(const DistanceTable& table, const SolverPosition& position,
                                     size_t most);
-
-// The lists' canonical key order, the same as the optimal four-colour search's and the
-// fast solver's: whether `key` may follow the keys so far, and what it leaves.
-struct KeyOrder {
-    int lastKey = -1;
-    int run = 0;               // presses of lastKey in a row
-    bool bottomTurned = false; // since the last revolve
-
-    bool Allows(int key) const;
-    KeyOrder After(int key) const;
-};

@@ -124,7 +124,7 @@ struct ByteBits {
 };
 inline constexpr ByteBits kByteBits{};
 
-// The rank of RankOfKindOrder (solver/order_table.h) for an order packed four bits an entry.
+// The rank of RankOfKindOrder (solver/kind_order.h) for an order packed four bits an entry.
 inline int RankOfPacked(uint32_t order) {
     int rank = 0;
     unsigned unused = 0xFFu;

@@ -85,8 +85,8 @@ void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool
 }
 
 void WriteAllColourSolutions(const SolverPosition& position, SolverMetric metric, size_t most,
-                             bool json, std::string& out) {
-    const OptimalColourList optimal = ListColoursOptimally(position, metric, most);
+                             bool json, std::string& out, SearchProgress progress) {
+    const OptimalColourList optimal = ListColoursOptimally(position, metric, most, 0, progress);
     SolutionList list;
     list.known = optimal.found;
     list.distance = optimal.distance;

@@ -16,13 +16,13 @@
 void WriteColourAnswer(const SolverPosition& position, SolverMetric metric, bool fast, bool json,
                        std::string& out, SearchProgress progress = nullptr);
 
+// Every optimal solution of `position` (at most `most`), after its layers and blocks, or one
+// JSON object (solver/all_command.h); `progress` as for one answer.
+void WriteAllColourSolutions(const SolverPosition& position, SolverMetric metric, size_t most,
+                             bool json, std::string& out, SearchProgress progress = nullptr);
+
 // The scrambles of `request`: a line each, or one JSON list. With `optimal`, four-colour
 // scrambles come with their optimal distance where the search finds it (and the lower bound
 // it proves where it gives up), one search a core.
-// Every optimal solution of `position` (at most `most`), after its layers and blocks, or one
-// JSON object (solver/all_command.h).
-void WriteAllColourSolutions(const SolverPosition& position, SolverMetric metric, size_t most,
-                             bool json, std::string& out);
-
 void WriteScrambles(const ScrambleRequest& request, bool optimal, bool json, std::string& out,
                     SearchProgress progress = nullptr);

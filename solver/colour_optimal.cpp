@@ -9,6 +9,7 @@
 
 #include "solver/class_table.h"
 #include "solver/colour_position.h"
+#include "solver/key_order.h"
 #include "solver/notation.h"
 #include "solver/order_table.h"
 #include "solver/position_index.h"
@@ -18,7 +19,6 @@
 namespace {
 
 constexpr int kRevolve = 2;
-constexpr int kMaxRun = kSolverSlots / 2;
 
 // Where the search stands: the one-colour index, both projections, and the exact distance
 // in each of the three tables.
@@ -196,15 +196,6 @@ bool IsHome(const OptimalSearch& s, const Node& node) {
     return false;
 }
 
-// The same canonical order as the fast solver's: no key after its inverse, no two
-// revolves, runs of at most six (six only one way), upper turns before bottom turns.
-bool Allows(int lastKey, int run, bool bottomTurned, int key) {
-    const int nowRun = key == lastKey ? run + 1 : 1;
-    const bool inverse = lastKey >= 0 && key != kRevolve && InverseKeyMove(key) == lastKey;
-    return !inverse && !(key == kRevolve && lastKey == kRevolve) && !(key < 2 && bottomTurned) &&
-           nowRun <= kMaxRun && !(nowRun == kMaxRun && (key == 0 || key == 4));
-}
-
 // A node's children in the key metric, each with its entries asked for from memory.
 struct KeyChildren {
     std::array<Node, kKeyMoves> nodes;
@@ -215,8 +206,8 @@ template <bool Orders>
 void ExpandKeys(const OptimalSearch& s, const Node& node, int lastKey, int run, bool bottomTurned,
                 KeyChildren& children) {
     for (int key = 0; key < kKeyMoves; ++key) {
-        children.allowed[key] =
-            Allows(lastKey, run, bottomTurned, key) && Moved(s, node, key, children.nodes[key]);
+        children.allowed[key] = KeyOrder{lastKey, run, bottomTurned}.Allows(key) &&
+                                Moved(s, node, key, children.nodes[key]);
         if (children.allowed[key]) {
             Prefetch<Orders>(s, children.nodes[key]);
         }
@@ -659,7 +650,7 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position, Solver
 }
 
 OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMetric metric,
-                                       size_t most, uint64_t nodeLimit) {
+                                       size_t most, uint64_t nodeLimit, SearchProgress progress) {
     OptimalColourList list;
     Arrangement arrangement;
     if (!ArrangementOf(position, arrangement)) {
@@ -682,7 +673,7 @@ OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMet
     if (!(answer.found && answer.nodes <= std::min(nodeLimit, kOptimalQuickNodes)) &&
         spent < nodeLimit) {
         list.keys.clear();
-        PrepareColourTables(metric);
+        PrepareColourTables(metric, progress);
         answer = Search(arrangement, index, metric, nodeLimit - spent, true, 1, &list.keys, wanted);
         answer.nodes += spent;
     }

@@ -56,7 +56,7 @@ OptimalColourAnswer SolveColoursOptimally(const SolverPosition& position,
 
 // Every optimal solution, each notation once, at most `most`: the search goes on at the
 // optimal depth after its first hit. complete: the depth was searched whole and held no
-// more.
+// more. `progress` hears of the large tables as for one answer.
 struct OptimalColourList {
     bool found = false; // false: distance is the bound the search reached before giving up
     int distance = 0;
@@ -65,4 +65,5 @@ struct OptimalColourList {
     uint64_t nodes = 0;
 };
 OptimalColourList ListColoursOptimally(const SolverPosition& position, SolverMetric metric,
-                                       size_t most, uint64_t nodeLimit = 0);
+                                       size_t most, uint64_t nodeLimit = 0,
+                                       SearchProgress progress = nullptr);

@@ -14,8 +14,6 @@
 
 namespace {
 
-using KindOrder = std::array<int8_t, kKindBlocks>;
-
 OrderMoveTables BuildOrderMoveTables() {
     const MoveTables& moves = GetMoveTables();
     OrderMoveTables t;
@@ -82,38 +80,6 @@ std::mutex orderTableMutex;
 std::unique_ptr<OrderTable> builtOrderTables[2][2];
 
 } // namespace
-
-int RankOfKindOrder(const KindOrder& order) {
-    int rank = 0;
-    for (int i = 0; i < kKindBlocks; ++i) {
-        int smaller = 0;
-        for (int j = i + 1; j < kKindBlocks; ++j) {
-            smaller += order[j] < order[i] ? 1 : 0;
-        }
-        rank = rank * (kKindBlocks - i) + smaller;
-    }
-    return rank;
-}
-
-KindOrder KindOrderOfRank(int rank) {
-    std::array<int, kKindBlocks> digit{};
-    for (int i = kKindBlocks - 1; i >= 0; --i) {
-        digit[i] = rank % (kKindBlocks - i);
-        rank /= kKindBlocks - i;
-    }
-    KindOrder order{};
-    std::array<bool, kKindBlocks> used{};
-    for (int i = 0; i < kKindBlocks; ++i) {
-        for (int e = 0, seen = 0; e < kKindBlocks; ++e) {
-            if (!used[e] && seen++ == digit[i]) {
-                used[e] = true;
-                order[i] = static_cast<int8_t>(e);
-                break;
-            }
-        }
-    }
-    return order;
-}
 
 const OrderMoveTables& GetOrderMoveTables() {
     static const OrderMoveTables tables = BuildOrderMoveTables();

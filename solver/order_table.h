@@ -21,15 +21,12 @@
 
 #include "solver/colour_position.h"
 #include "solver/distance_table.h"
+#include "solver/kind_order.h"
 
 enum class BlockKind { Wedge, Kite };
 
 // Nodes of a projection: shape x 8! + the rank of the kind's order.
 constexpr uint32_t kOrderNodeCount = uint32_t{kShapeCount} * kKindOrders;
-
-// Orders of eight ranked 0..8!-1 (each element's index among those not yet used).
-int RankOfKindOrder(const std::array<int8_t, kKindBlocks>& order);
-std::array<int8_t, kKindBlocks> KindOrderOfRank(int rank);
 
 // How each key move reorders the places of each kind, per shape, as maps of ranks.
 struct OrderMoveTables {

@@ -484,9 +484,11 @@ void PrintStats(bool json, std::string& out) {
     out += ColourStatsText();
 }
 
-void WriteAllSolutions(const Options& options, const SolverPosition& position, std::string& out) {
+void WriteAllSolutions(const Options& options, const SolverPosition& position, std::string& out,
+                       SearchProgress progress) {
     if (options.colours && !options.shape) {
-        WriteAllColourSolutions(position, options.metric, options.limit, options.json, out);
+        WriteAllColourSolutions(position, options.metric, options.limit, options.json, out,
+                                progress);
         return;
     }
     const SolutionList list =
@@ -570,7 +572,7 @@ int RunSolveCommand(const std::vector<std::string>& args, std::string& out, std:
         GetDistanceTable(options.metric, 0, progress);
     }
     if (options.all) {
-        WriteAllSolutions(options, position, out);
+        WriteAllSolutions(options, position, out, progress);
         return 0;
     }
     if (options.colours && !options.shape) {

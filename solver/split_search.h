@@ -97,6 +97,9 @@ SplitOutcome SearchUnitsInOrder(const std::vector<uint64_t>& before, uint64_t bu
             judge();
         }
     };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    threads = 1; // a build without threads, where starting one aborts: this one does all
+#endif
     std::vector<std::thread> pool;
     try {
         for (int i = 1; i < threads; ++i) {

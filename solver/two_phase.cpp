@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "solver/colour_position.h"
+#include "solver/key_order.h"
+#include "solver/kind_order.h"
 #include "solver/mirror_image.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
@@ -15,9 +17,8 @@ namespace {
 constexpr int kMetrics = 2; // key, twist
 constexpr uint8_t kUnreached = 255;
 constexpr int kHomes = 4;
-constexpr int kSquares = 9;               // each layer's wedges at 0, 1 or 2 mod 3
-constexpr int kMaxRun = kSolverSlots / 2; // a longer run of one key is shorter the other way
-constexpr int kRevolve = 2;               // key 3
+constexpr int kSquares = 9; // each layer's wedges at 0, 1 or 2 mod 3
+constexpr int kRevolve = 2; // key 3
 // Phase 2 in twists is searched this many moves past its shortest at each phase-1 solution
 // (further while no solution is found yet).
 constexpr int kPairingExtra = 1;
@@ -26,7 +27,7 @@ constexpr int kPairingExtraFirst = 8;
 // phase-1 solutions, each with a few phase-2 ones, beat a few with many.
 constexpr uint64_t kPairingNodesPast = 3;
 
-using Order = std::array<int8_t, kKindBlocks>;
+using Order = KindOrder; // an order of one kind, or the places a move takes it from
 
 // The square shape of key 4, where the revolve's cut runs between three-slot sectors of a
 // wedge and its kite, and the moves that keep it, which carry sectors whole (phase 3).
@@ -91,37 +92,7 @@ struct TwoPhaseTables {
     TwoPhaseFigures figures;
 };
 
-// Orders of eight ranked 0..8!-1: each element's index among those not yet used.
-int RankOfOrder(const Order& order) {
-    int rank = 0;
-    for (int i = 0; i < kKindBlocks; ++i) {
-        int smaller = 0;
-        for (int j = i + 1; j < kKindBlocks; ++j) {
-            smaller += order[j] < order[i] ? 1 : 0;
-        }
-        rank = rank * (kKindBlocks - i) + smaller;
-    }
-    return rank;
-}
-
 Order IdentityOrder() { return {0, 1, 2, 3, 4, 5, 6, 7}; }
-
-Order OrderOfRank(int rank) {
-    std::array<int, kKindBlocks> digit{};
-    for (int i = kKindBlocks - 1; i >= 0; --i) {
-        digit[i] = rank % (kKindBlocks - i);
-        rank /= kKindBlocks - i;
-    }
-    Order unused = IdentityOrder();
-    Order order{};
-    for (int i = 0; i < kKindBlocks; ++i) {
-        order[i] = unused[static_cast<size_t>(digit[i])];
-        for (int j = digit[i]; j + 1 < kKindBlocks - i; ++j) {
-            unused[static_cast<size_t>(j)] = unused[static_cast<size_t>(j + 1)];
-        }
-    }
-    return order;
-}
 
 // The order after a move whose places are `places`.
 Order Moved(const Order& order, const Order& places) {
@@ -231,7 +202,7 @@ Order PairingOf(const Order& wedges, const Order& kites, const Order& partner) {
 }
 
 int PairingNode(int square, const Order& wedges, const Order& kites, const Order& partner) {
-    return square * kKindOrders + RankOfOrder(PairingOf(wedges, kites, partner));
+    return square * kKindOrders + RankOfKindOrder(PairingOf(wedges, kites, partner));
 }
 
 // Each square shape x pairing's distance to the nearest target, by the moves that
@@ -267,7 +238,7 @@ std::vector<uint8_t> PairingDistances(SolverMetric metric,
 std::vector<std::array<int32_t, kKeyMoves>> PairingMoves(const TwoPhaseTables& t) {
     std::vector<std::array<int32_t, kKeyMoves>> next(kSquares * static_cast<size_t>(kKindOrders));
     for (int rank = 0; rank < kKindOrders; ++rank) {
-        const Order pairing = OrderOfRank(rank);
+        const Order pairing = KindOrderOfRank(rank);
         for (int square = 0; square < kSquares; ++square) {
             for (int move = 0; move < kKeyMoves; ++move) {
                 const SquareMove& m = t.squareMoves[square][move];
@@ -288,8 +259,8 @@ std::vector<uint8_t> SectorKeyDistances(const TwoPhaseTables& t) {
     std::vector<std::array<uint16_t, kSectorMoves>> moves(kKindOrders);
     for (int rank = 0; rank < kKindOrders; ++rank) {
         for (int move = 0; move < kSectorMoves; ++move) {
-            moves[rank][move] =
-                static_cast<uint16_t>(RankOfOrder(Moved(OrderOfRank(rank), t.sectorMoves[move])));
+            moves[rank][move] = static_cast<uint16_t>(
+                RankOfKindOrder(Moved(KindOrderOfRank(rank), t.sectorMoves[move])));
         }
     }
     std::vector<uint8_t> distance(kKindOrders, kUnreached);
@@ -344,10 +315,10 @@ void BuildTwistSectorTables(TwoPhaseTables& t) {
                                                 &t.pairSteps[kPairSquare][3 * kSolverSlots].wedges,
                                                 &t.pairSteps[kPairSquare][3].wedges};
     for (int rank = 0; rank < kKindOrders; ++rank) {
-        const Order order = OrderOfRank(rank);
+        const Order order = KindOrderOfRank(rank);
         for (int move = 0; move < 3; ++move) {
             moves[static_cast<size_t>(rank)][move] =
-                static_cast<uint16_t>(RankOfOrder(Moved(order, *places[move])));
+                static_cast<uint16_t>(RankOfKindOrder(Moved(order, *places[move])));
         }
     }
     // Seeds: the orders one pair from a home, which are the homes moved by every pair that
@@ -356,10 +327,10 @@ void BuildTwistSectorTables(TwoPhaseTables& t) {
     for (int quarter = 0; quarter < kHomes; ++quarter) {
         Arrangement home;
         ArrangementOf(ColourHomePosition(quarter), home);
-        t.homeShapeWedges[quarter] = static_cast<uint16_t>(RankOfOrder(home.wedges));
+        t.homeShapeWedges[quarter] = static_cast<uint16_t>(RankOfKindOrder(home.wedges));
         for (const PairingStep& step : t.pairSteps[0]) {
             if (step.next == kPairSquare) {
-                seeds.push_back(RankOfOrder(Moved(home.wedges, step.wedges)));
+                seeds.push_back(RankOfKindOrder(Moved(home.wedges, step.wedges)));
             }
         }
     }
@@ -438,7 +409,7 @@ TwoPhaseTables BuildTables() {
         ApplyKeyMove(home, 3);
         Arrangement arrangement;
         ArrangementOf(home, arrangement);
-        t.homeWedges[quarter] = static_cast<uint16_t>(RankOfOrder(arrangement.wedges));
+        t.homeWedges[quarter] = static_cast<uint16_t>(RankOfKindOrder(arrangement.wedges));
         // In kPairSquare a sector's wedge and kite have the same place among their kind;
         // the whole puzzle turned keeps the sectors' contents, so all four homes agree.
         for (int place = 0; place < kKindBlocks; ++place) {
@@ -476,7 +447,7 @@ TwoPhaseTables BuildTables() {
     for (SolverMetric metric : {SolverMetric::Key, SolverMetric::Twist}) {
         const int m = MetricSlot(metric);
         t.pairingDistance[m] = PairingDistances(
-            metric, pairingMoves, {kPairSquare * kKindOrders + RankOfOrder(homePairing)});
+            metric, pairingMoves, {kPairSquare * kKindOrders + RankOfKindOrder(homePairing)});
         // Phase 2 keeps the parity of the sixteen blocks' order tied to the square shape
         // (its turns move a block past the first slot, its revolves are even): phase 1
         // aims at each square shape with the parity of the pairings phase 2 reaches there.
@@ -488,7 +459,7 @@ TwoPhaseTables BuildTables() {
                     // The pairing's parity is the blocks' times the partners'.
                     targets.push_back(
                         2 * t.squares[square] +
-                        (PermutationParity(OrderOfRank(rank)) ^ PermutationParity(t.partner)));
+                        (PermutationParity(KindOrderOfRank(rank)) ^ PermutationParity(t.partner)));
                     break;
                 }
             }
@@ -593,7 +564,7 @@ void FinishFromSquare(FastSearch& s, int square, const Arrangement& arrangement)
     });
     Order wedges = state.wedges;
     const auto sector = [&](const Order& order) {
-        return static_cast<int>(t.sectorDistance[static_cast<size_t>(RankOfOrder(order))]);
+        return static_cast<int>(t.sectorDistance[static_cast<size_t>(RankOfKindOrder(order))]);
     };
     WalkDown(s, wedges, sector(wedges), moves, [&](const Order& at, auto visit) {
         const Order revolved = Moved(at, t.sectorMoves[kSectorRevolve]);
@@ -634,7 +605,8 @@ void SolveSquare(FastSearch& s) {
 constexpr int kRevolveStep = -1;
 
 int TwistPairingDistance(const TwoPhaseTables& t, int square, const Order& pairing) {
-    return t.pairingDistance[1][static_cast<size_t>(square * kKindOrders + RankOfOrder(pairing))];
+    return t
+        .pairingDistance[1][static_cast<size_t>(square * kKindOrders + RankOfKindOrder(pairing))];
 }
 
 std::string KeysOfStep(int step) {
@@ -643,7 +615,7 @@ std::string KeysOfStep(int step) {
 
 // Phase 3's twists, the final pair home included, after phase 2 ended with a pair or not.
 int TwistSectorCost(const TwoPhaseTables& t, const Order& wedges, bool afterPair) {
-    const size_t node = static_cast<size_t>(RankOfOrder(wedges));
+    const size_t node = static_cast<size_t>(RankOfKindOrder(wedges));
     return afterPair ? t.sectorTwistsAfterPair[node] : t.sectorTwists[node] + 1;
 }
 
@@ -652,14 +624,14 @@ int TwistSectorCost(const TwoPhaseTables& t, const Order& wedges, bool afterPair
 std::string TwistSectorKeys(FastSearch& s, Order wedges, bool afterPair) {
     const TwoPhaseTables& t = s.t;
     const auto distance = [&](const Order& order) {
-        return static_cast<int>(t.sectorTwists[static_cast<size_t>(RankOfOrder(order))]);
+        return static_cast<int>(t.sectorTwists[static_cast<size_t>(RankOfKindOrder(order))]);
     };
     const auto& steps = t.pairSteps[kPairSquare];
     const auto keeps = [&](int pair) { return steps[pair].next == kPairSquare; };
     std::string keys;
     if (afterPair && distance(wedges) != 0) {
         // The pair (none at first) that merges with phase 2's last, then a revolve.
-        const int goal = t.sectorTwistsAfterPair[static_cast<size_t>(RankOfOrder(wedges))] - 2;
+        const int goal = t.sectorTwistsAfterPair[static_cast<size_t>(RankOfKindOrder(wedges))] - 2;
         for (int pair = 0; pair < kPairs; ++pair) {
             if (pair != 0 && !keeps(pair)) {
                 continue;
@@ -693,7 +665,8 @@ std::string TwistSectorKeys(FastSearch& s, Order wedges, bool afterPair) {
     for (int pair = 1; pair < kPairs; ++pair) {
         if (steps[pair].next == 0 &&
             std::find(t.homeShapeWedges.begin(), t.homeShapeWedges.end(),
-                      RankOfOrder(Moved(wedges, steps[pair].wedges))) != t.homeShapeWedges.end()) {
+                      RankOfKindOrder(Moved(wedges, steps[pair].wedges))) !=
+                t.homeShapeWedges.end()) {
             return keys + KeysOfStep(pair);
         }
     }
@@ -798,36 +771,15 @@ void SolveSquareTwists(FastSearch& s, int shape, int phase1Moves, bool afterPair
     }
 }
 
-// The rule phase 1 keeps in the key metric: no key after its inverse, no two revolves,
-// runs of at most six keys (six only one way), and after a bottom turn no upper turn before
-// the next revolve (the layers commute).
-struct KeyRule {
-    int lastKey = -1;
-    int run = 0;
-    bool bottomTurned = false;
-
-    bool Allows(int key) const {
-        const int nowRun = key == lastKey ? run + 1 : 1;
-        const bool inverse = lastKey >= 0 && key != kRevolve && InverseKeyMove(key) == lastKey;
-        return !inverse && !(key == kRevolve && lastKey == kRevolve) &&
-               !(key < 2 && bottomTurned) && nowRun <= kMaxRun &&
-               !(nowRun == kMaxRun && (key == 0 || key == 4));
-    }
-    KeyRule After(int key) const {
-        return {key, key == lastKey ? run + 1 : 1,
-                key == kRevolve ? false : (bottomTurned || key > 2)};
-    }
-};
-
 // Phase 1's distance of a shape x parity in the metric.
 int ToSquare(const FastSearch& s, int shape, int parity) {
     return s.t.toSquare[MetricSlot(s.metric)][static_cast<size_t>(2 * shape + parity)];
 }
 
-// Phase 1 in the key metric, to exactly `limit` keys. Phases 2 and 3 walk to one pairing
-// and then home, not by the shortest way, so phase-1 solutions that pass through their
-// shapes and parities on the way are tried too.
-void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, KeyRule rule) {
+// Phase 1 in the key metric, to exactly `limit` keys, in the canonical key order. Phases 2
+// and 3 walk to one pairing and then home, not by the shortest way, so phase-1 solutions
+// that pass through their shapes and parities on the way are tried too.
+void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, KeyOrder order) {
     ++s.nodes;
     const int left = ToSquare(s, shape, parity);
     if (s.OutOfBudget() || cost + left > limit) {
@@ -839,12 +791,12 @@ void ShapeSearchKeys(FastSearch& s, int shape, int parity, int cost, int limit, 
     }
     for (int key = 0; key < kKeyMoves; ++key) {
         const int next = s.t.nextShape[shape][key];
-        if (next < 0 || !rule.Allows(key)) {
+        if (next < 0 || !order.Allows(key)) {
             continue;
         }
         s.phase1 += static_cast<char>('1' + key);
         ShapeSearchKeys(s, next, parity ^ (s.t.parityFlip[shape] >> key & 1), cost + 1, limit,
-                        rule.After(key));
+                        order.After(key));
         s.phase1.pop_back();
     }
 }
@@ -895,7 +847,7 @@ FastSearch SearchFrom(const TwoPhaseTables& t, const SolverPosition& position, S
         }
         s.phase1.clear();
         if (metric == SolverMetric::Key) {
-            ShapeSearchKeys(s, arrangement.shape, parity, 0, limit, KeyRule{});
+            ShapeSearchKeys(s, arrangement.shape, parity, 0, limit, KeyOrder{});
         } else {
             ShapeSearchTwists(s, arrangement.shape, parity, 0, limit, false, false);
         }

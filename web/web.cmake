@@ -191,24 +191,29 @@ function(korvex_finish_web_offline)
                    korvex_practice_web)
 endfunction()
 
+# A script of the page into the site under its own name: minified as the page's own script
+# is (or copied as it is without terser), and read again whenever it changes.
+function(korvex_web_script dir file)
+  if(KORVEX_TERSER)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
+              ${KORVEX_TERSER} ${dir}/${file} --compress --mangle --ecma 2017
+              -o ${KORVEX_WEB_SITE_DIR}/${file}
+      RESULT_VARIABLE minified)
+    if(NOT minified EQUAL 0)
+      message(FATAL_ERROR "terser failed on ${file}")
+    endif()
+  else()
+    configure_file(${dir}/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
+  endif()
+  set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${dir}/${file})
+endfunction()
+
 # The page's scripts that come after the first frame: the algorithm box (with the solver's
 # panel) and the keys panel (on its opening, or at the first frame once keys are remapped).
 function(korvex_finish_web_page_scripts)
   foreach(file algorithm_box.js keys_panel.js swipe.js)
-    if(KORVEX_TERSER)
-      execute_process(
-        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
-                ${KORVEX_TERSER} ${KORVEX_WEB_DIR}/page/${file} --compress --mangle --ecma 2017
-                -o ${KORVEX_WEB_SITE_DIR}/${file}
-        RESULT_VARIABLE minified)
-      if(NOT minified EQUAL 0)
-        message(FATAL_ERROR "terser failed on ${file}")
-      endif()
-    else()
-      configure_file(${KORVEX_WEB_DIR}/page/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
-    endif()
-    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${KORVEX_WEB_DIR}/page/${file})
+    korvex_web_script(${KORVEX_WEB_DIR}/page ${file})
   endforeach()
 endfunction()
 
@@ -236,20 +241,7 @@ function(korvex_finish_web_solver)
                       "SHELL:-s ALLOW_MEMORY_GROWTH=1")
   # The panel is part of the first visit: minified as the page's own script is.
   foreach(file solver_panel.js solver_worker.js)
-    if(KORVEX_TERSER)
-      execute_process(
-        COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=${KORVEX_NODE_PATH}
-                ${KORVEX_TERSER} ${KORVEX_WEB_DIR}/solver/${file} --compress --mangle --ecma 2017
-                -o ${KORVEX_WEB_SITE_DIR}/${file}
-        RESULT_VARIABLE minified)
-      if(NOT minified EQUAL 0)
-        message(FATAL_ERROR "terser failed on ${file}")
-      endif()
-    else()
-      configure_file(${KORVEX_WEB_DIR}/solver/${file} ${KORVEX_WEB_SITE_DIR}/${file} COPYONLY)
-    endif()
-    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${KORVEX_WEB_DIR}/solver/${file})
+    korvex_web_script(${KORVEX_WEB_DIR}/solver ${file})
   endforeach()
 endfunction()
 include(${CMAKE_CURRENT_LIST_DIR}/practice/practice.cmake) # the practice panel

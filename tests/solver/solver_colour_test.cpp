@@ -2,6 +2,7 @@
 // solver against searches of its own, and the uniform draws of the scrambles
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -13,6 +14,7 @@
 #include "solver/block_position.h"
 #include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
+#include "solver/kind_order.h"
 #include "solver/position_index.h"
 #include "solver/scramble.h"
 #include "solver/solver.h"
@@ -130,6 +132,20 @@ TEST(SolverColourCount, EveryArrangementOfEveryShapeIsReachable) {
         both += parities == 3 ? 1 : 0;
     }
     EXPECT_EQ(both, kShapeCount);
+}
+
+// Every table over one kind's order (the optimal search's projections, the fast solver's
+// pairings and sectors) ranks it alike: the ranks count the orders in lexicographic order
+// from the identity, and each rank gives its order back.
+TEST(SolverColourKinds, RanksCountTheOrdersLexicographically) {
+    KindOrder order{0, 1, 2, 3, 4, 5, 6, 7};
+    int rank = 0;
+    do {
+        ASSERT_EQ(RankOfKindOrder(order), rank);
+        ASSERT_EQ(KindOrderOfRank(rank), order) << rank;
+        ++rank;
+    } while (std::next_permutation(order.begin(), order.end()));
+    EXPECT_EQ(rank, kKindOrders);
 }
 
 // The page's text names every block by its place; a text that is not a position is

@@ -1,13 +1,14 @@
 # table_progress.cmake -- korvex-solve says how far a table is, on a terminal only
 #
-# Two answers that build tables for seconds, more than the second after which the line
-# shows: the one-colour twist table on one processor (taskset), and a four-colour position
-# far from home, whose optimal search builds its two large tables. Run under a
-# pseudo-terminal (util-linux's script, in Debian's essential bsdutils), korvex-solve must
-# rewrite one line per table with a percent that rises and ends at 100 % before the line
-# ends; with standard error a pipe it must print nothing of the kind, and both runs must
-# give the same answer. PROGRAM is korvex-solve, SCRIPT the script program, TASKSET
-# taskset.
+# Answers that build tables for seconds, more than the second after which the line shows:
+# the one-colour twist table on one processor (taskset), a four-colour position far from
+# home, whose optimal search builds its two large tables, and every optimal solution of
+# one just past what the one-colour table alone finds, whose list builds them too and then
+# takes seconds. Run under a pseudo-terminal (util-linux's script, in Debian's essential
+# bsdutils), korvex-solve must rewrite one line per table with a percent that rises and
+# ends at 100 % before the line ends; with standard error a pipe it must print nothing of
+# the kind, and both runs must give the same answer. PROGRAM is korvex-solve, SCRIPT the
+# script program, TASKSET taskset.
 set(prefix "korvex-solve: building a table of the optimal search:")
 set(line "${prefix} +([0-9]+) %")
 
@@ -93,3 +94,4 @@ endif()
 set(processor ${CMAKE_MATCH_1})
 check_progress(${TASKSET} -c ${processor} ${PROGRAM} --metric twist --keys 13444)
 check_progress(${PROGRAM} --program vantrel-b --keys 43222315322232553444311153111555323553443135)
+check_progress(${PROGRAM} --program vantrel-b --all --keys 432223153222325534443111531115553235534)

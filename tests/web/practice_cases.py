@@ -12,7 +12,9 @@ which the test sets before each step, so times and penalties are exact.
   the time, the moves as played, the scramble and the penalty, and the solver's figures
   for the scramble said; the solver's Solve during an inspection abandons the attempt.
 - practice_session: a session of known times imported through the file control gives the
-  averages of a table worked out by hand (DNF and +2 included); it survives a reload; its
+  averages of a table worked out by hand (DNF and +2 included), a list with the newest solve
+  on top and a plot whose description and axes are those of the times, each time drawn
+  between the ticks around it and the DNF above them; it survives a reload; its
   JSON and CSV exports imported into a fresh profile give the same solves; a corrupt file
   is refused and changes nothing;
   two tabs change one session and both changes stay.
@@ -35,6 +37,9 @@ which the test sets before each step, so times and penalties are exact.
   moved into a session of their own; two trained solves listed with their case, a penalty
   changed in the list and a solve deleted change the case's statistics; the JSON and CSV
   exports imported into a fresh profile give the same solves and statistics back.
+- practice_hint: a Hint shown during a solve marks the solve hinted (the area, the result,
+  the list, solves(), both exports and their import); the hinted solve, faster than the
+  other, is neither the best single nor in the mean nor in the plot.
 """
 
 import json
@@ -98,7 +103,20 @@ def start_inspection(page, by):
         ActionChains(driver).send_keys(" ").perform()
 
 
-def one_solve(page, program, inspection_ms, penalty, by, undo, sound):
+def show_hint(page):
+    """The solver's Hint, once the worker has answered what the panel asked of the
+    scramble (a question for another position would start the worker again), and its
+    answer shown."""
+    page.driver.execute_async_script(
+        "const done = arguments[arguments.length - 1];"
+        " window.korvex.ask({position: window.korvex.position()}).then(() => done(true));")
+    page.js("document.getElementById('solver-hint').click()")
+    wait_until("the hint", lambda: text(page, "solver-status").startswith("Next move"),
+               timeout=120)
+
+
+def one_solve(page, program, inspection_ms, penalty, by, undo, sound, hint=False,
+              solve_ms=SOLVE_MS):
     before = page.js("return window.korvex.solves().length")
     # The canvas's visibility as it changes: hidden while the scramble plays, then shown.
     page.js("""window.testVisibility = [];
@@ -147,11 +165,16 @@ def one_solve(page, program, inspection_ms, penalty, by, undo, sound):
     for i, key in enumerate(back):
         if i == 0:
             page.js("window.testClock = arguments[0]; window.korvex.press(arguments[1]);"
-                    " window.testClock = arguments[0] + arguments[2];", first, key, SOLVE_MS)
+                    " window.testClock = arguments[0] + arguments[2];", first, key, solve_ms)
         else:
             page.hook_press(key)
         played += key
         wait_rest(page)  # the timer stops in the frame step that ends the move
+        if hint and i == 0:
+            show_hint(page)
+            if not timer(page)["hinted"] or "Hinted" not in text(page, "practice-pad-note"):
+                fail("a hint during the solve: the timer says %r, the area %r" % (
+                    timer(page), text(page, "practice-pad-note")))
         if undo and i == 0:  # undo and redo count as moves: the key back, and again
             for step in ("undo", "redo"):
                 if not page.js("return window.korvex.%s()" % step):
@@ -172,13 +195,15 @@ def one_solve(page, program, inspection_ms, penalty, by, undo, sound):
     if len(solves) != before + 1:
         fail("%d solves recorded, expected %d" % (len(solves), before + 1))
     solve = solves[-1]
-    expected = {"ms": SOLVE_MS, "penalty": penalty, "moves": played, "scramble": scramble,
-                "program": program}
+    expected = {"ms": solve_ms, "penalty": penalty, "moves": played, "scramble": scramble,
+                "program": program, "hinted": hint}
     got = {field: solve[field] for field in expected}
     if got != expected:
         fail("the solve recorded is %r, expected %r" % (got, expected))
     shown = text(page, "practice-result")
-    result = {"": "23.46:", "+2": "25.46 (+2):", "DNF": "DNF (23.46):"}[penalty]
+    shown_ms = "%.2f" % ((solve_ms + (2000 if penalty == "+2" else 0)) / 1000)
+    result = {"": shown_ms, "+2": shown_ms + " (+2)", "DNF": "DNF (%s)" % shown_ms}[penalty] + \
+        (", hinted (kept, in no statistic):" if hint else ":")
     if not shown.startswith(result) or "%d keys" % len(played) not in shown or \
             "keys/s in the key metric" not in shown or "twists/s in the twist metric" not in shown:
         fail("the result says %r" % shown)
@@ -187,9 +212,9 @@ def one_solve(page, program, inspection_ms, penalty, by, undo, sound):
     wait_until("the solver's figures of the scramble", lambda: re.search(
         knows % len(played), text(page, "practice-result")), timeout=10)
     shown = text(page, "practice-result")
-    return "%s after %d ms of inspection started by %s (calls %s, %d tones): %d keys%s" % (
+    return "%s after %d ms of inspection started by %s (calls %s, %d tones): %d keys%s%s" % (
         penalty or "no penalty", inspection_ms, by, ", ".join(calls) or "none", tones,
-        len(played), " with an undo and a redo" if undo else "")
+        len(played), " with an undo and a redo" if undo else "", ", hinted" if hint else "")
 
 
 def case_practice_solve(ctx, program):
@@ -288,9 +313,123 @@ def check_session(page, solves, when):
         fail("%s: the solves are %r" % (when, got[:2]))
 
 
+def list_rows(page):
+    """The list's rows as shown, top first: [number, time]."""
+    return page.js("return Array.from(document.querySelectorAll('#practice-list tr[data-id]'))"
+                   ".map(r => [r.cells[0].textContent, r.cells[1].textContent])")
+
+
+def check_list_order(page, top, bottom, when):
+    """The newest solve on top, numbered from the oldest, which is at the bottom."""
+    rows = list_rows(page)
+    numbers = [int(n) for n, _ in rows]
+    if not rows or rows[0] != top or rows[-1] != bottom or \
+            numbers != list(range(len(rows), 0, -1)):
+        fail("%s: the list shows %r, expected %r on top and %r at the bottom" % (
+            when, rows, top, bottom))
+
+
+def check_plot(page, description, time_ticks, solve_ticks, results):
+    """The plot's description and axes; its points (solve by solve, None a DNF) where the
+    ticks say: a time between the ticks around it, a DNF above every time."""
+    plot = page.js("""const plot = document.getElementById('practice-plot');
+        const texts = axis => Array.from(plot.querySelectorAll('text[data-axis=' + axis + ']'));
+        return {label: plot.getAttribute('aria-label'),
+                time: texts('time').map(t => [t.textContent, t.dataset.ms]),
+                solve: texts('solve').map(t => t.textContent),
+                grid: Array.from(plot.querySelectorAll('line[data-ms]')).map(
+                    l => [Number(l.dataset.ms), Number(l.getAttribute('y1'))]),
+                points: Array.from(plot.querySelectorAll('circle')).map(
+                    c => [Number(c.getAttribute('cx')), Number(c.getAttribute('cy'))])};""")
+    if plot["label"] != description:
+        fail("the plot says %r, expected %r" % (plot["label"], description))
+    labels = [text for text, _ in plot["time"]]
+    dnf = None in results
+    if labels != time_ticks + (["DNF"] if dnf else []) or plot["solve"] != solve_ticks:
+        fail("the plot's axes: times %r, solves %r; expected %r and %r" % (
+            labels, plot["solve"], time_ticks, solve_ticks))
+    points = [y for _, y in sorted(plot["points"])]
+    if len(points) != len(results):
+        fail("the plot shows %d points for %d solves" % (len(points), len(results)))
+    grid = sorted(plot["grid"])
+    times = [y for r, y in zip(results, points) if r is not None]
+    for result, y in zip(results, points):
+        if result is None:
+            if not all(y < t for t in times):
+                fail("a DNF at %r is not above the times %r" % (y, times))
+            continue
+        below = [gy for ms, gy in grid if ms <= result][-1]
+        above = [gy for ms, gy in grid if ms >= result][0]
+        if not above - 0.01 <= y <= below + 0.01:
+            fail("the time %d at %r lies outside its ticks %r" % (result, y, grid))
+
+
 def session_names(page):
     return page.js("return Array.from(document.getElementById('practice-session').options)"
                    ".map(o => o.textContent)")
+
+
+def download(page, folder, name):
+    """Both exports of the chosen session, named name: {kind: path}."""
+    page.driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow",
+                                                               "downloadPath": folder})
+    exports = {}
+    for kind in ("json", "csv"):
+        exports[kind] = os.path.join(folder, "%s.%s" % (name, kind))
+        page.js("document.getElementById('practice-export-' + arguments[0]).click()", kind)
+        wait_until("the %s export" % kind, lambda: os.path.exists(exports[kind])
+                   and not os.path.exists(exports[kind] + ".crdownload"))
+    return exports
+
+
+def case_practice_hint(ctx, program):
+    """A Hint shown during a solve: the solve is kept, marked hinted in the result, the
+    list, solves() and both exports (and read back so), and counts in no statistic."""
+    folder = tempfile.mkdtemp(prefix="korvex-practice-")
+    try:
+        page = PageSession(ctx.browser, ctx.address, program)
+        page.hook_press("s")
+        wait_rest(page)
+        page.hook_press("m")
+        open_practice(page)
+        page.js("document.getElementById('practice-name').value = 'hints';"
+                " document.getElementById('practice-new-session').click()")
+        wait_until("the session hints", lambda: "hints" in session_names(page))
+        plain = one_solve(page, program, 10000, "", "space on the pad", False, False)
+        # Faster than the first: counted, it would be the best single and move the mean.
+        hinted = one_solve(page, program, 5000, "", "space on the pad", False, False,
+                           hint=True, solve_ms=5000)
+        marks = [s["hinted"] for s in page.js("return window.korvex.solves()")]
+        if marks != [False, True]:
+            fail("solves() marks the solves hinted %r" % marks)
+        check_list_order(page, ["2", "5.00 hinted"], ["1", "23.46"], "a hinted solve")
+        expected = {"best": SOLVE_MS, "mean": SOLVE_MS, "ao5": None, "ao12": None,
+                    "ao100": None, "bestAo5": None, "bestAo12": None}
+        if page.js("return window.korvex.averages()") != expected or \
+                shown_averages(page)["best"] != "23.46":
+            fail("with a hinted solve the averages are %r, shown %r" % (
+                page.js("return window.korvex.averages()"), shown_averages(page)))
+        check_plot(page, "Times of 1 solve, 23.46 s; solve 1; 1 hinted solve left out",
+                   ["22 s", "24 s"], ["solve 1"], [SOLVE_MS])
+        exports = download(page, folder, "hints")
+        with open(exports["json"], encoding="utf-8") as f:
+            in_json = [s["hinted"] for s in json.load(f)["solves"]]
+        with open(exports["csv"], encoding="utf-8") as f:
+            rows = f.read().splitlines()
+        column = rows[0].split(",").index("hinted")
+        in_csv = [row.split(",")[column] for row in rows[1:]]
+        if in_json != [False, True] or in_csv != ["false", "true"]:
+            fail("the exports mark the solves %r (JSON) and %r (CSV)" % (in_json, in_csv))
+        for kind, path in exports.items():
+            import_file(page, path)
+            again = [s["hinted"] for s in page.js("return window.korvex.solves()")]
+            if again != [False, True] or page.js("return window.korvex.averages()") != expected:
+                fail("the %s export read back: hinted %r, averages %r" % (
+                    kind, again, page.js("return window.korvex.averages()")))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    return "%s; %s; the hinted solve marked in the list, solves() and both exports, and " \
+        "counted in no statistic" % (plain, hinted)
 
 
 def case_practice_session(ctx, program):
@@ -305,9 +444,11 @@ def case_practice_session(ctx, program):
     if "12 solves imported" not in note or "evening %s" % program not in session_names(page):
         fail("the import says %r; sessions %r" % (note, session_names(page)))
     check_session(page, solves, "imported")
-    plotted = page.js("return document.querySelectorAll('#practice-plot circle').length")
-    if plotted != 12:
-        fail("the plot shows %d points" % plotted)
+    check_list_order(page, ["12", "14.00"], ["1", "12.00"], "imported")
+    check_plot(page, "Times of 12 solves, from 8.00 s to 15.00 s, 1 DNF; solves 1 to 12,"
+               " the oldest left", ["8 s", "10 s", "12 s", "14 s", "16 s"], ["solve 1", "5", "12"],
+               [result for result in (ms + (2000 if p == "+2" else 0) if p != "DNF" else None
+                                      for ms, p in SESSION_TIMES)])
 
     # Named sessions: the imported one renamed, a new one by the name typed, then back.
     named, drills = "named " + program, "drills " + program
@@ -328,14 +469,7 @@ def case_practice_session(ctx, program):
         fail("after the reload the sessions are %r" % session_names(page))
 
     # The export gives the same solves back; a corrupt file changes nothing.
-    driver.execute_cdp_cmd("Browser.setDownloadBehavior", {"behavior": "allow",
-                                                           "downloadPath": folder})
-    exports = {}
-    for kind in ("json", "csv"):
-        exports[kind] = os.path.join(folder, "%s.%s" % (named, kind))
-        page.js("document.getElementById('practice-export-' + arguments[0]).click()", kind)
-        wait_until("the %s export" % kind, lambda: os.path.exists(exports[kind])
-                   and not os.path.exists(exports[kind] + ".crdownload"))
+    exports = download(page, folder, named)
     exported = exports["json"]
     # Both exports, imported into a fresh profile, give the same list and averages.
     with Browser() as fresh:
@@ -363,12 +497,12 @@ def case_practice_session(ctx, program):
     other = PageSession(ctx.browser, ctx.address, program)
     open_practice(other)
     penalty_of = "return window.korvex.solves().map(s => s.penalty).join(',')"
-    other.js("const s = document.querySelector('#practice-list select');"
+    other.js("const s = document.querySelector('select[aria-label=\"penalty of solve 1\"]');"
              " s.value = 'DNF'; s.dispatchEvent(new Event('change'));")
     driver.switch_to.window(first)
     wait_until("the first tab to show the second's DNF",
                lambda: page.js(penalty_of).startswith("DNF,"))
-    page.js("document.querySelectorAll('#practice-list button')[11].click()")
+    page.js("document.querySelector('button[aria-label=\"delete solve 12\"]').click()")
     driver.switch_to.window(second)
     both = [dict(solves[0], penalty="DNF")] + solves[1:11]
     expected = ",".join(s["penalty"] for s in both)
@@ -535,7 +669,7 @@ def case_practice_no_storage(ctx, program):
     import_file(page, session_file(folder, program, "full.json")[0])
     page.js("IDBObjectStore.prototype.put = function () {"
             " throw new DOMException('full', 'QuotaExceededError'); };"
-            "const s = document.querySelector('#practice-list select');"
+            "const s = document.querySelector('select[aria-label=\"penalty of solve 1\"]');"
             " s.value = '+2'; s.dispatchEvent(new Event('change'));")
     full = wait_until("the note on full storage", lambda: "storage is full" in text(
         page, "practice-store") and text(page, "practice-store"))
@@ -930,4 +1064,5 @@ def case_practice_phone(ctx, program):
 CASES = {"practice_solve": case_practice_solve, "practice_session": case_practice_session,
          "practice_access": case_practice_access, "practice_no_storage": case_practice_no_storage,
          "practice_offline": case_practice_offline, "practice_trainer": case_practice_trainer,
-         "practice_drilled": case_practice_drilled, "practice_phone": case_practice_phone}
+         "practice_drilled": case_practice_drilled, "practice_phone": case_practice_phone,
+         "practice_hint": case_practice_hint}

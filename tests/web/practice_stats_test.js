@@ -12,10 +12,12 @@ const test = require('node:test');
 
 const stats = require(path.resolve(process.argv[2]));
 
-// Solves from a short form: 12340 is a time, '+2:12340' a time with +2, 'DNF' a DNF.
+// Solves from a short form: 12340 is a time, '+2:12340' a time with +2, 'DNF' a DNF,
+// 'H:12340' a hinted time.
 function solves(list) {
   return list.map(function (item) {
     if (item === 'DNF') return { ms: 9000, penalty: 'DNF' };
+    if (/^H:/.test(item)) return { ms: Number(item.slice(2)), penalty: '', hinted: true };
     if (typeof item === 'string') return { ms: Number(item.slice(3)), penalty: '+2' };
     return { ms: item, penalty: '' };
   });
@@ -62,6 +64,11 @@ const KNOWN = [
    ['DNF'].concat(times(1000, 94, 1000), ['DNF', 'DNF', 'DNF', 'DNF', 'DNF']),
    { ao100: 'DNF', best: 1000 }],
   ['99 solves: no ao100', times(1000, 99, 1000), { ao100: null }],
+  // A hinted solve is in no statistic: not the best, and the ao5 is of the five around it.
+  ['hinted solves are left out', [3000, 'H:500', 4000, 5000, 'H:100', 6000, 7000],
+   { count: 5, best: 3000, mean: 5000, ao5: 5000, bestAo5: 5000 }],
+  ['only hinted solves: nothing to count', ['H:1000', 'H:2000'],
+   { count: 0, best: null, mean: null, ao5: null }],
 ];
 
 test('averages agree with the table of known values', function () {
@@ -82,16 +89,38 @@ test('times are shown to the hundredth', function () {
   assert.strictEqual(stats.twistCount('(1,0)/(-3,3)/(0,1)'), 5);
 });
 
+test('the plot\'s time axis has a few round ticks that bracket the times', function () {
+  const cases = [
+    ['seconds apart', [12000, 10500, 9000, 13000, 8000, 15000],
+     ['8 s', '10 s', '12 s', '14 s', '16 s']],
+    ['off the ticks', [8410, 15020], ['8 s', '10 s', '12 s', '14 s', '16 s']],
+    ['one time', [10000], ['9.5 s', '10.0 s', '10.5 s']],
+    ['hundredths apart', [10010, 10050, 10090], ['10.00 s', '10.02 s', '10.04 s', '10.06 s',
+                                                 '10.08 s', '10.10 s']],
+    ['past a minute', [58000, 95000], ['50 s', '1:00', '1:10', '1:20', '1:30', '1:40']],
+    ['tenths, past a minute', [61200, 62100], ['1:01.0', '1:01.5', '1:02.0', '1:02.5']],
+    ['a time near nothing', [5], ['0.00 s', '0.01 s']],
+    ['none', [], []],
+  ];
+  for (const [name, results, labels] of cases) {
+    const ticks = stats.timeTicks(results);
+    assert.deepStrictEqual(ticks.map(function (t) { return t.text; }), labels, name);
+    if (!results.length) continue;
+    assert.ok(ticks[0].ms <= Math.min.apply(null, results), name + ': the least below');
+    assert.ok(ticks[ticks.length - 1].ms >= Math.max.apply(null, results), name + ': the most');
+  }
+});
+
 const PROGRAMS = ['vantrel', 'vantrel-b'];
 const CASES = 170;
 // A scramble's solves and, the last, a drilled case's (its set-up as the scramble).
 const SESSION = [
   { date: '2026-12-26T02:00:00.000Z', program: 'vantrel', ms: 23456, penalty: '',
-    moves: '2334415', scramble: '4533', case: null },
+    moves: '2334415', scramble: '4533', case: null, hinted: false },
   { date: '2026-12-26T02:05:00.000Z', program: 'vantrel-b', ms: 7, penalty: '+2',
-    moves: '1', scramble: '', case: null },
+    moves: '1', scramble: '', case: null, hinted: true },
   { date: '2026-12-26T02:09:00.000Z', program: 'vantrel', ms: 61000, penalty: 'DNF',
-    moves: '3', scramble: '1113', case: 170 },
+    moves: '3', scramble: '1113', case: 170, hinted: false },
 ];
 const NOTATION = function (keys) { return keys ? '(' + keys + ',0)/' : ''; }; // commas, to quote
 
@@ -102,8 +131,22 @@ test('export then import gives the same solves, in JSON and in CSV', function ()
   }
   const csv = stats.toCSV(SESSION, NOTATION);
   assert.match(csv.split('\r\n')[1], /,"\(2334415,0\)\/",/);
-  assert.match(csv.split('\r\n')[1], /,4533,,23\.46,/); // a scramble's solve: no case
-  assert.match(csv.split('\r\n')[3], /,1113,170,DNF /);
+  assert.match(csv.split('\r\n')[1], /,4533,,false,23\.46,/); // a scramble's solve: no case
+  assert.match(csv.split('\r\n')[3], /,1113,170,false,DNF /);
+  assert.match(csv.split('\r\n')[2], /,,true,2\.01 \(\+2\),/);
+});
+
+test('a file from before the hinted mark reads as solves not hinted', function () {
+  const json = stats.toJSON('s', SESSION).replace(/,\n *"hinted": (true|false)/g, '');
+  assert.doesNotMatch(json, /hinted/);
+  const csv = stats.toCSV(SESSION, NOTATION).split('\r\n').map(function (line) {
+    return line.replace(/^(([^,]*,){7})[^,]*,/, '$1'); // the hinted column taken out
+  }).join('\r\n');
+  assert.match(csv, /^date,program,ms,penalty,moves,scramble,case,result,/);
+  const plain = SESSION.map(function (s) { return Object.assign({}, s, { hinted: false }); });
+  for (const text of [json, csv]) {
+    assert.deepStrictEqual(stats.readFile(text, PROGRAMS, CASES), { solves: plain });
+  }
 });
 
 test('a file from before drilled solves had a case reads as scrambles\' solves', function () {
@@ -112,7 +155,7 @@ test('a file from before drilled solves had a case reads as scrambles\' solves',
   const csv = stats.toCSV(SESSION, NOTATION).split('\r\n').map(function (line) {
     return line.replace(/^(([^,]*,){6})[^,]*,/, '$1'); // the case column taken out
   }).join('\r\n');
-  assert.match(csv, /^date,program,ms,penalty,moves,scramble,result,/);
+  assert.match(csv, /^date,program,ms,penalty,moves,scramble,hinted,result,/);
   const scrambles = SESSION.map(function (s) { return Object.assign({}, s, { case: null }); });
   for (const text of [json, csv]) {
     assert.deepStrictEqual(stats.readFile(text, PROGRAMS, CASES), { solves: scrambles });
@@ -145,6 +188,9 @@ test('a bad file is refused with a message that names what is wrong', function (
     [json.replace('"case": 170', '"case": 2.5'), /solve 3: the case .*2\.5/],
     [csv.replace(',1113,170,', ',1113,x,'), /line 4: the case .*"x"/],
     [csv.replace(',1113,170,', ',1113,-3,'), /line 4: the case .*"-3"/],
+    [json.replace('"hinted": true', '"hinted": 1'), /solve 2: hinted is not true or false: 1/],
+    [json.replace('"hinted": true', '"hinted": "yes"'), /solve 2: hinted .*"yes"/],
+    [csv.replace(',,true,', ',,TRUE,'), /line 3: hinted .*"TRUE"/],
   ];
   for (const [text, message] of cases) {
     const read = stats.readFile(text, PROGRAMS, CASES);

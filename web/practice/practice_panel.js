@@ -25,6 +25,12 @@
 //  - Undo and redo during a solve are moves like any other; the time runs on.
 //  - Key i, the script, the auto mode, the demo or the solver's Solve during inspection or
 //    a solve, or the program's end, abandon the attempt: nothing is recorded.
+//  - A Hint shown from the scrambled position to the end of the solve marks the solve
+//    hinted: it is kept, listed and exported with its mark, but counts in no statistic. A
+//    Hint does not move the puzzle, so the attempt goes on; the player knows it is helped.
+//
+// The list shows the newest solve first, numbered from the oldest; solves() stays oldest
+// first, in the order solved.
 'use strict';
 
 window.KorvexPractice = (function () {
@@ -50,6 +56,8 @@ window.KorvexPractice = (function () {
     '#practice .call{color:#fc9;font-weight:600;min-height:1.4em;margin:.2em 0}',
     '#practice .store{color:#fc9}',
     '#practice svg{width:100%;height:6em;background:#000}',
+    '#practice svg#practice-plot{height:9em;font:11px ui-monospace,monospace}',
+    '#practice .hinted{color:#fc9}',
     '#practice-list{max-height:20em;overflow:auto}',
     '#practice-mini{position:fixed;top:0;right:0;z-index:3;pointer-events:none;margin:0;' +
         'padding:.15em .5em;background:rgba(0,0,0,.8);color:#fff;border-radius:0 0 0 .3em;' +
@@ -166,6 +174,7 @@ window.KorvexPractice = (function () {
     let drill = null; // the shape trainer's case of this attempt: {number}
     let inspectionAt = 0, startedAt = 0, penalty = '', moves = '', lastMs = 0;
     let calls = 0; // calls made in this inspection
+    let hinted = false; // a Hint was shown during this attempt
     let ticking = false;
     let resetting = false;
     let trainer = null; // the shape trainer's {caseCount(), refresh()}, once attached
@@ -210,7 +219,9 @@ window.KorvexPractice = (function () {
         'program\'s own frame steps. A move before the ' +
         'inspection drops the scramble; undo and redo during a solve count as moves; key ' +
         hook.keyName('i') + ', ' +
-        'the script, the auto mode, the demo or the solver\'s Solve abandon the attempt.');
+        'the script, the auto mode, the demo or the solver\'s Solve abandon the attempt. A ' +
+        'Hint shown once the scramble is played marks the solve "hinted": it is kept and ' +
+        'listed, but counts in no statistic.');
     const storeNote = element('p', { id: 'practice-store', class: 'store', role: 'status' });
     const sessionSelect = element('select', { id: 'practice-session' });
     const sessionLabel = element('label', { for: 'practice-session' }, 'Session ');
@@ -223,8 +234,6 @@ window.KorvexPractice = (function () {
     const plot = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
     plot.id = 'practice-plot';
     plot.setAttribute('role', 'img');
-    plot.setAttribute('viewBox', '0 0 300 80');
-    plot.setAttribute('preserveAspectRatio', 'none');
     const list = element('div', { id: 'practice-list' });
     const exportCSV = button('export-csv', 'Export CSV');
     const exportJSON = button('export-json', 'Export JSON');
@@ -459,7 +468,13 @@ window.KorvexPractice = (function () {
         body.append(element('td', { 'data-field': field }, Stats.formatMs(a[field])));
       }
       statsTable.append(head, body);
-      drawPlot(scrambleSolves());
+      plotted = [];
+      solves.forEach(function (solve, i) {
+        if (!Number.isInteger(solve.case)) {
+          plotted.push({ number: i + 1, result: Stats.result(solve), hinted: !!solve.hinted });
+        }
+      });
+      drawPlot();
       list.textContent = '';
       if (solves.length === 0) {
         list.append(element('p', { class: 'hint' },
@@ -472,9 +487,10 @@ window.KorvexPractice = (function () {
         header.append(element('th', { scope: 'col' }, name));
       }
       table.append(header);
-      solves.forEach(function (solve, i) {
+      // Newest first, as a timer lists them; each keeps its number counted from the oldest.
+      solves.slice().reverse().forEach(function (solve, i) {
         const tr = element('tr', { 'data-id': solve.id });
-        const number = i + 1;
+        const number = solves.length - i;
         const select = element('select', { 'aria-label': 'penalty of solve ' + number });
         for (const p of Stats.PENALTIES) {
           const option = element('option', { value: p }, p || 'none');
@@ -497,8 +513,9 @@ window.KorvexPractice = (function () {
         });
         const movesText = notationOf(solve.moves);
         const drilled = Number.isInteger(solve.case);
-        const cells = [element('td', {}, String(number)),
-                       element('td', {}, Stats.formatResult(solve)),
+        const time = element('td', {}, Stats.formatResult(solve));
+        if (solve.hinted) time.append(' ', element('span', { class: 'hinted' }, 'hinted'));
+        const cells = [element('td', {}, String(number)), time,
                        element('td'), element('td', {}, drilled ? String(solve.case) : '–'),
                        element('td', {}, new Date(solve.date).toLocaleString([],
                            { dateStyle: 'short', timeStyle: 'short' })), element('td')];
@@ -514,39 +531,102 @@ window.KorvexPractice = (function () {
         table.append(tr, sequences);
       });
       list.append(table);
-      list.scrollTop = list.scrollHeight;
+      list.scrollTop = 0;
     }
 
-    function drawPlot(solves) {
+    // The plot: the scrambles' solves of the list as {number, result, hinted}. The hinted
+    // are left out of it as out of the statistics. It is drawn in its own pixels, so that
+    // its labels are read at the page's size, and drawn again when its size changes.
+    let plotted = [];
+    const SVG = plot.namespaceURI;
+    if (window.ResizeObserver) new ResizeObserver(function () { drawPlot(); }).observe(plot);
+
+    function svg(tag, attributes, text) {
+      const e = document.createElementNS(SVG, tag);
+      for (const name in attributes) e.setAttribute(name, attributes[name]);
+      if (text !== undefined) e.textContent = text;
+      plot.append(e);
+      return e;
+    }
+
+    function timeText(ms) {
+      return Stats.formatMs(ms) + (ms < 60000 ? ' s' : '');
+    }
+
+    function describePlot(points, left) {
+      const finished = points.map(function (p) { return p.result; })
+          .filter(function (r) { return r !== Infinity; });
+      const dnfs = points.length - finished.length;
+      const hinted = left ? '; ' + left + (left === 1 ? ' hinted solve' : ' hinted solves') +
+          ' left out' : '';
+      if (!points.length) return 'Times: none yet' + hinted;
+      const first = points[0].number, last = points[points.length - 1].number;
+      const range = !finished.length ? ', every one a DNF' : finished.length === 1 ?
+          ', ' + timeText(finished[0]) : ', from ' + timeText(Math.min.apply(null, finished)) +
+          ' to ' + timeText(Math.max.apply(null, finished));
+      return 'Times of ' + points.length + (points.length === 1 ? ' solve' : ' solves') + range +
+          (dnfs && finished.length ? ', ' + dnfs + (dnfs === 1 ? ' DNF' : ' DNFs') : '') +
+          (first === last ? '; solve ' + first : '; solves ' + first + ' to ' + last +
+          ', the oldest left') + hinted;
+    }
+
+    function drawPlot() {
       plot.textContent = '';
-      const results = solves.map(Stats.result);
-      const finished = results.filter(function (r) { return r !== Infinity; });
-      plot.setAttribute('aria-label', solves.length ? 'plot of the ' + solves.length +
-          ' times in this session, oldest left; DNFs at the top' : 'plot of the times: none yet');
-      if (!finished.length) return;
-      const top = Math.max.apply(null, finished) * 1.1;
-      const x = function (i) {
-        return solves.length === 1 ? 150 : 5 + i * 290 / (solves.length - 1);
+      const points = plotted.filter(function (p) { return !p.hinted; });
+      plot.setAttribute('aria-label', describePlot(points, plotted.length - points.length));
+      const box = plot.getBoundingClientRect();
+      const width = Math.round(box.width) || 300, height = Math.round(box.height) || 144;
+      plot.setAttribute('viewBox', '0 0 ' + width + ' ' + height);
+      if (!points.length) return;
+      const finished = points.map(function (p) { return p.result; })
+          .filter(function (r) { return r !== Infinity; });
+      const dnfs = finished.length < points.length;
+      const left = 52, right = width - 12, bottom = height - 20, dnfRow = 12;
+      const top = dnfs ? 28 : 10;
+      const ticks = Stats.timeTicks(finished);
+      const low = ticks.length ? ticks[0].ms : 0, high = ticks.length ? ticks[ticks.length - 1].ms : 0;
+      const y = function (r) {
+        return r === Infinity ? dnfRow : bottom - (r - low) / (high - low) * (bottom - top);
       };
-      const y = function (r) { return r === Infinity ? 3 : 78 - 74 * r / top; };
-      const points = results.map(function (r, i) {
-        return r === Infinity ? null : x(i) + ',' + y(r);
-      }).filter(Boolean).join(' ');
-      const line = document.createElementNS(plot.namespaceURI, 'polyline');
-      line.setAttribute('points', points);
-      line.setAttribute('fill', 'none');
-      line.setAttribute('stroke', '#9cf');
-      line.setAttribute('stroke-width', '1.5');
-      line.setAttribute('vector-effect', 'non-scaling-stroke');
-      plot.append(line);
-      results.forEach(function (r, i) {
-        const dot = document.createElementNS(plot.namespaceURI, 'circle');
-        dot.setAttribute('cx', x(i));
-        dot.setAttribute('cy', y(r));
-        dot.setAttribute('r', '2');
-        dot.setAttribute('fill', r === Infinity ? '#f66' : '#cfc');
-        plot.append(dot);
+      const first = points[0].number, last = points[points.length - 1].number;
+      const x = function (n) {
+        return first === last ? (left + right) / 2 : left + (n - first) / (last - first) * (right - left);
+      };
+      const label = { fill: '#ccc' };
+      for (const t of ticks) {
+        svg('line', { x1: left, x2: right, y1: y(t.ms), y2: y(t.ms), stroke: '#333', 'data-ms': t.ms });
+        svg('text', Object.assign({ x: left - 5, y: y(t.ms) + 4, 'text-anchor': 'end',
+                                    'data-axis': 'time', 'data-ms': t.ms }, label), t.text);
+      }
+      if (dnfs) {
+        svg('text', Object.assign({ x: left - 5, y: dnfRow + 4, 'text-anchor': 'end',
+                                    'data-axis': 'time', 'data-ms': 'DNF' }, label), 'DNF');
+      }
+      svg('line', { x1: left, x2: left, y1: top, y2: bottom, stroke: '#888' });
+      svg('line', { x1: left, x2: right, y1: bottom, y2: bottom, stroke: '#888' });
+      // The solves' order: the first and the last number, round ones between where there
+      // is room.
+      const numbers = [first];
+      if (last !== first) {
+        const every = Stats.roundStep(Math.max(1, (last - first) / 4));
+        for (let n = Math.ceil((first + every / 2) / every) * every; n < last - every / 2; n += every) {
+          numbers.push(n);
+        }
+        numbers.push(last);
+      }
+      numbers.forEach(function (n, i) {
+        const anchor = numbers.length === 1 ? 'middle' : i === 0 ? 'start' : n === last ? 'end' :
+            'middle';
+        svg('text', Object.assign({ x: x(n), y: height - 5, 'text-anchor': anchor,
+                                    'data-axis': 'solve' }, label), i === 0 ? 'solve ' + n : String(n));
       });
+      svg('polyline', { points: points.filter(function (p) { return p.result !== Infinity; })
+          .map(function (p) { return x(p.number) + ',' + y(p.result); }).join(' '),
+                        fill: 'none', stroke: '#9cf', 'stroke-width': '1.5' });
+      for (const p of points) {
+        svg('circle', { cx: x(p.number), cy: y(p.result), r: '2.5',
+                        fill: p.result === Infinity ? '#f66' : '#cfc' });
+      }
     }
 
     sessionSelect.addEventListener('change', function () { choose(sessionSelect.value); });
@@ -654,6 +734,10 @@ window.KorvexPractice = (function () {
         note = drill ? 'Set up the case again, or Scramble, for the next solve.' :
             'Scramble again for the next solve.';
       }
+      if (hinted && phase !== 'idle' && phase !== 'scrambling') {
+        note = (phase === 'done' ? 'Hinted: in no statistic. ' :
+            'Hinted: this solve will count in no statistic. ') + note;
+      }
       if (padBig.textContent !== big) padBig.textContent = big;
       if (padNote.textContent !== note) padNote.textContent = note;
       pad.disabled = phase !== 'ready';
@@ -722,6 +806,7 @@ window.KorvexPractice = (function () {
       scrambleFacts = null;
       lastSolveId = null;
       moves = ''; // the solve before's, which timer() would otherwise still give
+      hinted = false;
       const played = (setup ? setup.keys : drawScramble()).then(function (keys) {
         return new Promise(function (resolve, reject) {
           (function wait() {
@@ -794,12 +879,13 @@ window.KorvexPractice = (function () {
       lastMs = Math.round(clock.now() - startedAt);
       const solve = { id: newId(), session: sessionId, date: new Date().toISOString(),
                       program: programName, ms: lastMs, penalty: penalty, moves: moves,
-                      scramble: scramble, case: drill ? drill.number : null };
+                      scramble: scramble, case: drill ? drill.number : null, hinted: hinted };
       const text = notationOf(moves);
       const twists = Stats.twistCount(text);
       const seconds = lastMs / 1000;
       const rate = function (n) { return seconds > 0 ? (n / seconds).toFixed(2) : '–'; };
-      result.textContent = Stats.formatResult(solve) + ': ' + moves.length + ' keys, ' + twists +
+      result.textContent = Stats.formatResult(solve) + (hinted ? ', hinted (kept, in no ' +
+          'statistic)' : '') + ': ' + moves.length + ' keys, ' + twists +
           ' twists; ' + rate(moves.length) + ' keys/s in the key metric, ' + rate(twists) +
           ' twists/s in the twist metric.';
       lastSolveId = solve.id;
@@ -855,6 +941,14 @@ window.KorvexPractice = (function () {
       abandon('Cancelled: nothing was recorded.');
     });
     pad.addEventListener('click', startInspection);
+    // The solver's panel says when it has shown a hint: one for the scrambled position or
+    // any later one, before the solve ends, helps this attempt.
+    document.addEventListener('korvex-hint-shown', function () {
+      if (phase === 'ready' || phase === 'inspection' || phase === 'running') {
+        hinted = true;
+        show();
+      }
+    });
 
     // --- the hook -------------------------------------------------------------------------
     hook.timer = function () {
@@ -866,10 +960,11 @@ window.KorvexPractice = (function () {
             phase === 'running' ? Math.round(now - startedAt) : phase === 'done' ? lastMs : 0,
         penalty: phase === 'running' || phase === 'done' ? penalty : '',
         scrambled: phase === 'ready', scramble: scramble, moves: moves,
+        hinted: phase !== 'idle' && hinted,
       };
     };
     hook.solves = function () {
-      return currentSolves().map(function (s) { return Object.assign({}, s); });
+      return currentSolves().map(function (s) { return Object.assign({}, s, { hinted: !!s.hinted }); });
     };
     hook.averages = function () {
       const a = Stats.averages(scrambleSolves());

@@ -13,6 +13,8 @@
 //  - bestAo5 and bestAo12: the least ao5 or ao12 over every run of 5 or 12 solves in a row
 //    so far; DNF when every run is one.
 //  - Averages are rounded to the nearest millisecond; null where there are too few solves.
+//  - A hinted solve (the solver's Hint was shown during its attempt) is kept but counts in
+//    none of these: the statistics are of the solves that are left, in their order.
 'use strict';
 
 (function (root) {
@@ -59,8 +61,15 @@
     return best;
   }
 
-  // {count, best, mean, ao5, ao12, ao100, bestAo5, bestAo12} of solves in the order solved.
-  function averages(solves) {
+  // The solves the statistics count: every one but the hinted.
+  function counted(solves) {
+    return solves.filter(function (s) { return !s.hinted; });
+  }
+
+  // {count, best, mean, ao5, ao12, ao100, bestAo5, bestAo12} of solves in the order solved,
+  // count the solves counted.
+  function averages(all) {
+    const solves = counted(all);
     const results = solves.map(result);
     const finished = results.filter(function (r) { return r !== Infinity; });
     const none = solves.length === 0 ? null : 'DNF';
@@ -92,6 +101,34 @@
     return formatMs(solve.ms);
   }
 
+  // 1, 2 or 5 times a power of ten, the least at least rough: steps read at a glance.
+  function roundStep(rough) {
+    const power = Math.pow(10, Math.floor(Math.log10(rough)));
+    return [1, 2, 5, 10].map(function (m) { return m * power; })
+        .filter(function (step) { return step >= rough; })[0];
+  }
+
+  // The ticks of a plot's time axis for results in ms (DNFs left out): [{ms, text}] from a
+  // round value at or below the least to one at or above the most, about five of them,
+  // labelled in seconds ("8 s", "10.5 s", over a minute "1:30") with as many decimals as
+  // the step needs. A single time, or equal ones, gets a tick on each side.
+  function timeTicks(results) {
+    if (!results.length) return [];
+    const least = Math.min.apply(null, results), most = Math.max.apply(null, results);
+    const spread = most - least || Math.max(least / 5, 40);
+    const step = roundStep(Math.max(10, spread / 4));
+    let low = Math.floor(least / step) * step, high = Math.ceil(most / step) * step;
+    if (low === high) { low = Math.max(0, low - step); high += step; }
+    const decimals = step % 1000 === 0 ? 0 : step % 100 === 0 ? 1 : 2;
+    const ticks = [];
+    for (let ms = low; ms <= high; ms += step) {
+      const seconds = ((ms % 60000) / 1000).toFixed(decimals);
+      ticks.push({ ms: ms, text: ms < 60000 ? seconds + ' s' : Math.floor(ms / 60000) + ':' +
+                   seconds.padStart(decimals ? 3 + decimals : 2, '0') });
+    }
+    return ticks;
+  }
+
   // Twist-metric moves of a text in the notation: each pair and each revolve counts one.
   function twistCount(notation) {
     return (notation.match(/[(/]/g) || []).length;
@@ -101,9 +138,14 @@
 
   // case: the shape trainer's case a solve drilled (its set-up in scramble), or null for a
   // random-state scramble's. Files written before the trainer's solves joined the sessions
-  // have no case: their solves are scrambles'.
-  const FIELDS = ['date', 'program', 'ms', 'penalty', 'moves', 'scramble', 'case'];
-  const NEEDED = FIELDS.filter(function (f) { return f !== 'case'; });
+  // have no case: their solves are scrambles'. hinted: true for a solve helped by a Hint;
+  // files written before the mark have none, and read as not hinted.
+  const FIELDS = ['date', 'program', 'ms', 'penalty', 'moves', 'scramble', 'case', 'hinted'];
+  const NEEDED = FIELDS.filter(function (f) { return f !== 'case' && f !== 'hinted'; });
+
+  function fieldOf(solve, field) {
+    return field === 'case' ? caseOf(solve) : field === 'hinted' ? !!solve.hinted : solve[field];
+  }
   const FORMAT = 'korvex practice session';
 
   function toJSON(name, solves) {
@@ -111,7 +153,7 @@
       format: FORMAT, version: 1, session: name,
       solves: solves.map(function (s) {
         const out = {};
-        for (const field of FIELDS) out[field] = field === 'case' ? caseOf(s) : s[field];
+        for (const field of FIELDS) out[field] = fieldOf(s, field);
         return out;
       }),
     }, null, 1) + '\n';
@@ -132,7 +174,7 @@
     const header = FIELDS.concat(['result', 'moves_notation', 'scramble_notation']);
     const lines = [header.join(',')];
     for (const s of solves) {
-      const row = FIELDS.map(function (f) { return f === 'case' ? caseOf(s) : s[f]; })
+      const row = FIELDS.map(function (f) { return fieldOf(s, f); })
           .concat([formatResult(s), notationOf(s.moves), notationOf(s.scramble)]);
       lines.push(row.map(csvField).join(','));
     }
@@ -198,9 +240,14 @@
     if (drilled !== null && !(Number.isInteger(drilled) && drilled >= 1 && drilled <= cases)) {
       return bad('the case is not a trainer case 1 to ' + cases + ':', raw.case);
     }
+    const h = raw.hinted;
+    if ([true, 'true', false, 'false', '', null, undefined].indexOf(h) < 0) {
+      return bad('hinted is not true or false:', h);
+    }
+    const hinted = h === true || h === 'true';
     return { solve: { date: new Date(raw.date).toISOString(), program: raw.program, ms: ms,
                       penalty: raw.penalty, moves: raw.moves, scramble: raw.scramble,
-                      case: drilled } };
+                      case: drilled, hinted: hinted } };
   }
 
   function checkAll(raws, where, programs, cases) {
@@ -237,7 +284,8 @@
     return checkAll(raws, function (i) { return 'line ' + (i + 2); }, programs, cases);
   }
 
-  const api = { PENALTIES: PENALTIES, result: result, averages: averages, formatMs: formatMs,
+  const api = { PENALTIES: PENALTIES, result: result, counted: counted, averages: averages,
+                formatMs: formatMs, roundStep: roundStep, timeTicks: timeTicks,
                 formatResult: formatResult, twistCount: twistCount, toJSON: toJSON,
                 toCSV: toCSV, readFile: readFile };
   if (typeof module === 'object' && module.exports) module.exports = api;

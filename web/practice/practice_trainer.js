@@ -168,9 +168,8 @@ window.KorvexTrainer = (function () {
     }
 
     function statsOf(number) {
-      const solves = solvesOf(number);
-      const a = Stats.averages(solves);
-      return { count: solves.length, best: a.best, mean: a.mean, ao5: a.ao5, ao12: a.ao12 };
+      const a = Stats.averages(solvesOf(number)); // hinted solves left out, as the session's
+      return { count: a.count, best: a.best, mean: a.mean, ao5: a.ao5, ao12: a.ao12 };
     }
 
     function shown(value) {

@@ -24,7 +24,8 @@
 // The panel also gives the page two functions others may call (README, "In the browser"):
 // hook.ask(question), the worker's answer for { position, twists, plan, question } (question
 // 1 for the shape alone; the program's own by default) or { scramble: { seed, twists } },
-// and hook.scramble(), a Promise of a random-state scramble's notation.
+// and hook.scramble(), a Promise of a random-state scramble's notation. Each hint shown fires
+// the event korvex-hint-shown, which bubbles up from the container.
 'use strict';
 
 window.KorvexSolverPanel = (function () {
@@ -308,7 +309,11 @@ window.KorvexSolverPanel = (function () {
         if (result.error) return end('The solver could not answer: ' + result.error + '.');
         const a = read(result.answer);
         if (colours) plan = a.keys;
-        if (kind === 'Hint') return end(describe(a, inTwists) + built(result.answer, inTwists));
+        if (kind === 'Hint') {
+          // The practice panel marks an attempt that was helped.
+          container.dispatchEvent(new Event('korvex-hint-shown', { bubbles: true }));
+          return end(describe(a, inTwists) + built(result.answer, inTwists));
+        }
         mine.phase = 'play';
         mine.keys = a.keys;
         mine.left = a.left;
