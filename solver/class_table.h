@@ -16,8 +16,8 @@
 //
 // There are two such tables, one with the wedges ordered and the kites' sets, one the other
 // way round. Wedges and kites are of different widths, so neither table is a relabelling
-// of the other: a position far from home in one is often near in the other, and the search
-// takes the larger bound.
+// of the other (the kites' table has far fewer classes at its largest counts), and the
+// search takes the larger of their bounds.
 //
 // A class's code: its leader shape (the member shape with the smallest index), then the
 // ordered kind's order and the other kind's set choice of the member in that shape; where
