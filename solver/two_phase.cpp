@@ -89,10 +89,39 @@ struct TwoPhaseTables {
     std::vector<uint8_t> sectorTwists;
     std::vector<uint8_t> sectorTwistsAfterPair;
     std::array<uint16_t, kHomes> homeShapeWedges{};
+    // An order's rank read off two tables, by its first four places and by its last four
+    // (three bits a place): the twist search ranks the pairing after every pair it tries,
+    // and this is its hot spot.
+    std::vector<uint16_t> headRank;
+    std::vector<uint8_t> tailRank;
     TwoPhaseFigures figures;
 };
 
 Order IdentityOrder() { return {0, 1, 2, 3, 4, 5, 6, 7}; }
+
+constexpr int kHalfKeys = 1 << 12;     // four places of three bits
+constexpr int kTailOrders = 4 * 3 * 2; // the orders of the last four places
+
+int HeadKey(const Order& order) { return order[0] | order[1] << 3 | order[2] << 6 | order[3] << 9; }
+int TailKey(const Order& order) { return order[4] | order[5] << 3 | order[6] << 6 | order[7] << 9; }
+
+// A rank's first four digits depend on the first four places alone, its last four only on
+// how the last four places compare: each half is one look-up.
+void BuildQuickRanks(TwoPhaseTables& t) {
+    t.headRank.assign(kHalfKeys, 0);
+    t.tailRank.assign(kHalfKeys, 0);
+    for (int rank = 0; rank < kKindOrders; ++rank) {
+        const Order order = KindOrderOfRank(rank);
+        t.headRank[static_cast<size_t>(HeadKey(order))] = static_cast<uint16_t>(rank / kTailOrders);
+        t.tailRank[static_cast<size_t>(TailKey(order))] = static_cast<uint8_t>(rank % kTailOrders);
+    }
+}
+
+// RankOfKindOrder, by the tables.
+int QuickRankOfOrder(const TwoPhaseTables& t, const Order& order) {
+    return t.headRank[static_cast<size_t>(HeadKey(order))] * kTailOrders +
+           t.tailRank[static_cast<size_t>(TailKey(order))];
+}
 
 // The order after a move whose places are `places`.
 Order Moved(const Order& order, const Order& places) {
@@ -364,6 +393,7 @@ void BuildTwistSectorTables(TwoPhaseTables& t) {
 TwoPhaseTables BuildTables() {
     const auto began = std::chrono::steady_clock::now();
     TwoPhaseTables t;
+    BuildQuickRanks(t);
     t.nextShape.resize(kShapeCount);
     t.parityFlip.assign(kShapeCount, 0);
     for (int shape = 0; shape < kShapeCount; ++shape) {
@@ -475,7 +505,8 @@ TwoPhaseTables BuildTables() {
     for (int m = 0; m < kMetrics; ++m) {
         bytes += t.toSquare[m].size() + t.toHome[m].size() + t.pairingDistance[m].size();
     }
-    bytes += t.sectorDistance.size() + t.sectorTwists.size() + t.sectorTwistsAfterPair.size();
+    bytes += t.sectorDistance.size() + t.sectorTwists.size() + t.sectorTwistsAfterPair.size() +
+             t.headRank.size() * sizeof(t.headRank[0]) + t.tailRank.size();
     t.figures.bytes = bytes;
     t.figures.buildSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -502,8 +533,24 @@ struct FastSearch {
 
     uint64_t endpointLimit =
         ~uint64_t{0}; // in twists: where phase 2 at this phase-1 solution stops
+    // In twists: the position after each of phase 1's first moves (its keys end at
+    // moveEnds), good up to depth `played`: phase-1 solutions share most of their moves, so
+    // each is played on from where it parts from the one before.
+    std::vector<SolverPosition> playedAt{};
+    std::vector<size_t> moveEnds{};
+    size_t played = 0;
 
     bool OutOfBudget() const { return found && nodes >= budget; }
+    // Phase 1's move at `depth` (0 the first) has just been written.
+    void NoteMove(int depth) {
+        const size_t at = static_cast<size_t>(depth);
+        if (moveEnds.size() < at + 2) {
+            moveEnds.resize(at + 2);
+            playedAt.resize(at + 2, start);
+        }
+        moveEnds[at + 1] = phase1.size();
+        played = std::min(played, at);
+    }
     bool OutOfEndpoint() const { return found && nodes >= std::min(budget, endpointLimit); }
 };
 
@@ -605,8 +652,8 @@ void SolveSquare(FastSearch& s) {
 constexpr int kRevolveStep = -1;
 
 int TwistPairingDistance(const TwoPhaseTables& t, int square, const Order& pairing) {
-    return t
-        .pairingDistance[1][static_cast<size_t>(square * kKindOrders + RankOfKindOrder(pairing))];
+    return t.pairingDistance[1][static_cast<size_t>(square * kKindOrders +
+                                                    QuickRankOfOrder(t, pairing))];
 }
 
 std::string KeysOfStep(int step) {
@@ -615,7 +662,7 @@ std::string KeysOfStep(int step) {
 
 // Phase 3's twists, the final pair home included, after phase 2 ended with a pair or not.
 int TwistSectorCost(const TwoPhaseTables& t, const Order& wedges, bool afterPair) {
-    const size_t node = static_cast<size_t>(RankOfKindOrder(wedges));
+    const size_t node = static_cast<size_t>(QuickRankOfOrder(t, wedges));
     return afterPair ? t.sectorTwistsAfterPair[node] : t.sectorTwists[node] + 1;
 }
 
@@ -749,9 +796,17 @@ void SolveSquareTwists(FastSearch& s, int shape, int phase1Moves, bool afterPair
     if (afterPair && t.revolveSteps[t.squareOfShape[static_cast<size_t>(shape)]].next < 0) {
         return;
     }
-    SolverPosition position = s.start;
+    const size_t depth = static_cast<size_t>(phase1Moves);
+    for (; s.played < depth; ++s.played) {
+        SolverPosition next = s.playedAt[s.played];
+        const size_t from = s.moveEnds[s.played];
+        if (!PlayKeys(next, s.phase1.substr(from, s.moveEnds[s.played + 1] - from))) {
+            return; // cannot happen: phase 1 plays only moves that its shapes allow
+        }
+        s.playedAt[s.played + 1] = next;
+    }
     Arrangement arrangement;
-    if (!PlayKeys(position, s.phase1) || !ArrangementOf(position, arrangement) ||
+    if (!ArrangementOf(s.playedAt[depth], arrangement) ||
         s.t.squareOfShape[static_cast<size_t>(arrangement.shape)] < 0) {
         return; // cannot happen: the phase-1 table leads here
     }
@@ -816,6 +871,7 @@ void ShapeSearchTwists(FastSearch& s, int shape, int parity, int cost, int limit
         const int flipped = parity ^ (s.t.parityFlip[shape] >> kRevolve & 1);
         if (cost + 1 + ToSquare(s, revolved, flipped) <= limit) {
             s.phase1 += "3";
+            s.NoteMove(cost);
             ShapeSearchTwists(s, revolved, flipped, cost + 1, limit, false, true);
             s.phase1.resize(size);
         }
@@ -828,6 +884,7 @@ void ShapeSearchTwists(FastSearch& s, int shape, int parity, int cost, int limit
             return;
         }
         s.phase1 += KeysOfPair(u, d);
+        s.NoteMove(cost);
         ShapeSearchTwists(s, to, parity ^ flip, cost + 1, limit, true, false);
         s.phase1.resize(size);
     });
@@ -840,6 +897,8 @@ FastSearch SearchFrom(const TwoPhaseTables& t, const SolverPosition& position, S
     ArrangementOf(position, arrangement);
     const int m = MetricSlot(metric);
     FastSearch s{t, metric, position, budget};
+    s.playedAt.assign(1, position);
+    s.moveEnds.assign(1, 0);
     const int parity = ArrangementParity(arrangement);
     for (int limit = t.toSquare[m][static_cast<size_t>(2 * arrangement.shape + parity)];; ++limit) {
         if (s.found && (s.OutOfBudget() || limit >= s.best)) {

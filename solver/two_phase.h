@@ -31,7 +31,12 @@
 //    and whether a first pair (3a,3b) merges with phase 2's last: every phase-2 solution
 //    is weighed by a look-up, and only one that could beat the best is walked;
 //  - half the budget goes to the position's mirror image (solver/mirror_image.h), whose
-//    stages are others, and the shorter solution is kept.
+//    stages are others, and the shorter solution is kept. The other two symmetries that
+//    keep the keys give images whose stages are nearly the position's and the mirror
+//    image's: sharing the budget with them made the solutions longer.
+// The budget buys length slowly, so what the twist search gains comes from cheaper nodes:
+// the pairing after each pair is ranked by two look-ups, and each phase-1 solution is
+// played on from the last move it shares with the one before.
 #pragma once
 
 #include <cstdint>
@@ -44,7 +49,7 @@
 // always completed), by metric: a node of the twist metric looks at up to 143 pairs, the
 // phase-1 moves that its table rules out not counted.
 constexpr uint64_t kFastNodeBudgetKeys = 20000;
-constexpr uint64_t kFastNodeBudgetTwists = 12000;
+constexpr uint64_t kFastNodeBudgetTwists = 28000;
 
 struct FastAnswer {
     bool solved = false; // false: the position is not one (blocks unnamed or overlapping)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "solver/block_position.h"
 #include "solver/colour_optimal.h"
 #include "solver/colour_position.h"
+#include "solver/colour_record.h"
 #include "solver/kind_order.h"
 #include "solver/position_index.h"
 #include "solver/scramble.h"
@@ -239,6 +241,33 @@ TEST(SolverColourFast, RandomPositionsAreSolvedTheSameWayEveryTime) {
     EXPECT_FALSE(SolveColoursFast(unnamed, SolverMetric::Key).solved);
 }
 
+// The benchmark's draw against its recorded optimal distances: every twist solution
+// solves, and together they stay within 15 % of optimal. A rank or a replayed position
+// that goes wrong in the search costs length before it costs a wrong solution (at the
+// budget before the search got faster, half the nodes, the draw came out 16.0 % longer).
+TEST(SolverColourFast, TwistSolutionsOfTheRecordedDrawStayNearOptimal) {
+    SeedRandomNumbers(kColourRecordSeed);
+    int fast = 0;
+    int optimal = 0;
+    for (size_t i = 0; i < kColourRecordTwist.sampled; ++i) {
+        const SolverPosition position = DrawColourPosition();
+        const int distance = kColourRecordTwist.distances[i];
+        if (distance < 0) {
+            continue; // the record has only a lower bound
+        }
+        const FastAnswer answer = SolveColoursFast(position, SolverMetric::Twist);
+        ExpectSolves(position, answer, SolverMetric::Twist);
+        EXPECT_GE(answer.moves, distance) << i;
+        fast += answer.moves;
+        optimal += distance;
+    }
+    ASSERT_GT(optimal, 0);
+    const double longer = static_cast<double>(fast) / optimal - 1.0;
+    std::printf("fast twists %d against optimal %d: %.1f %% longer\n", fast, optimal,
+                100.0 * longer);
+    EXPECT_LE(longer, 0.15);
+}
+
 // Near home, against the exact distances of a search of the block lists: the lower bound
 // is never above the distance and no solution is below it; the nearest positions are
 // solved in the fewest moves.
@@ -376,7 +405,7 @@ TEST(SolverColourScramble, ASeedGivesTheRecordedScrambles) {
     request.metric = SolverMetric::Twist;
     const std::vector<Scramble> twists = DrawScrambles(request);
     ASSERT_EQ(twists.size(), 1u);
-    EXPECT_EQ(twists[0].notation, "(3,-2)/(3,3)/(0,3)/(-4,2)/(-3,3)/(-2,1)/(0,-4)/(-3,6)/"
-                                  "(-3,-4)/(-2,2)/(-4,2)/(-3,-2)/(0,-1)");
-    EXPECT_EQ(twists[0].moves, 25);
+    EXPECT_EQ(twists[0].notation,
+              "(6,1)/(0,3)/(5,2)/(3,6)/(3,1)/(3,6)/(5,6)/(1,-4)/(2,-4)/(4,6)/(1,1)");
+    EXPECT_EQ(twists[0].moves, 21);
 }
