@@ -2,10 +2,11 @@
 //
 // Usage: korvex_colour_optimal_bench [--record] [POSITIONS [key|twist|both [THREADS
 //        [BUILD_THREADS [SEARCH_THREADS]]]]]
-// Builds the metric's three tables (the one-colour distances, shape x wedge order, shape x
-// kite order) on BUILD_THREADS threads (every core by default) and prints their build time,
-// size and a checksum of each large table's content (the same for any number of threads,
-// which two runs with different BUILD_THREADS show); then draws POSITIONS
+// Builds the metric's tables (the one-colour distances, shape x wedge order, shape x kite
+// order, and in twists both turn-class tables) on BUILD_THREADS threads (every core by
+// default) and prints their build time, size and a checksum of each large table's content
+// (the same for any number of threads, which two runs with different BUILD_THREADS show);
+// then draws POSITIONS
 // (1,000 by default) random-state four-colour positions with Korvex's own generator (seed
 // 2026, the draw of korvex_colour_bench), solves each optimally, THREADS searches at a time
 // (every core by default, each search on one thread), and prints the search times
@@ -91,34 +92,37 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     const DistanceTable& one = GetDistanceTable(metric, buildThreads);
     const OrderTable& wedges = GetOrderTable(metric, BlockKind::Wedge, buildThreads);
     const OrderTable& kites = GetOrderTable(metric, BlockKind::Kite, buildThreads);
-    // The twist metric's class table.
+    // The twist metric's class tables, the wedges ordered and the kites ordered.
     double classSeconds = 0;
     size_t classBytes = 0;
     if (metric == SolverMetric::Twist) {
-        const ClassTable& classes = GetClassTable(buildThreads);
-        std::fprintf(report,
-                     "  class table: %.1f s, %.1f MiB, classes by revolves:", classes.buildSeconds,
-                     static_cast<double>(classes.Bytes()) / 1048576.0);
-        for (uint64_t count : classes.histogram) {
-            std::fprintf(report, " %llu", static_cast<unsigned long long>(count));
+        for (BlockKind ordered : {BlockKind::Wedge, BlockKind::Kite}) {
+            const ClassTable& classes = GetClassTable(ordered, buildThreads);
+            std::fprintf(report,
+                         "  class table, %s ordered: %.1f s, %.1f MiB, classes by revolves:",
+                         ordered == BlockKind::Wedge ? "wedges" : "kites", classes.buildSeconds,
+                         static_cast<double>(classes.Bytes()) / 1048576.0);
+            uint64_t classCount = 0;
+            for (uint64_t count : classes.histogram) {
+                std::fprintf(report, " %llu", static_cast<unsigned long long>(count));
+                classCount += count;
+            }
+            uint64_t hash = 14695981039346656037ull;
+            for (size_t w = 0; w < classes.wordCount; ++w) {
+                hash = (hash ^ classes.words[w].load(std::memory_order_relaxed)) * 1099511628211ull;
+            }
+            for (size_t w = 0; w < (classes.codes + 63u) / 64u; ++w) {
+                hash = (hash ^ classes.exactWords[w].load(std::memory_order_relaxed)) *
+                       1099511628211ull;
+            }
+            std::fprintf(report, "; checksum %016llx; built on %d threads",
+                         static_cast<unsigned long long>(hash), classes.threads);
+            std::fprintf(report, "; %.1f %% of them can end on a home itself\n",
+                         100.0 * static_cast<double>(classes.exact) /
+                             static_cast<double>(classCount));
+            classSeconds += classes.buildSeconds;
+            classBytes += classes.Bytes();
         }
-        uint64_t classCount = 0;
-        for (uint64_t count : classes.histogram) {
-            classCount += count;
-        }
-        uint64_t hash = 14695981039346656037ull;
-        for (size_t w = 0; w < classes.wordCount; ++w) {
-            hash = (hash ^ classes.words[w].load(std::memory_order_relaxed)) * 1099511628211ull;
-        }
-        for (size_t w = 0; w < (classes.codes + 63u) / 64u; ++w) {
-            hash =
-                (hash ^ classes.exactWords[w].load(std::memory_order_relaxed)) * 1099511628211ull;
-        }
-        std::fprintf(report, "; checksum %016llx", static_cast<unsigned long long>(hash));
-        std::fprintf(report, "; %.1f %% of them can end on a home itself\n",
-                     100.0 * static_cast<double>(classes.exact) / static_cast<double>(classCount));
-        classSeconds += classes.buildSeconds;
-        classBytes += classes.Bytes();
     }
     const double build = Seconds(start);
     rusage usage{};
@@ -126,7 +130,7 @@ Recorded Measure(const std::vector<SolverPosition>& positions, SolverMetric metr
     std::fprintf(
         report,
         "%s: tables built in %.1f s (one-colour %.1f s, wedges %.1f s, kites %.1f s, "
-        "class table %.1f s), %.1f MiB (peak resident %.1f MiB)\n",
+        "class tables %.1f s), %.1f MiB (peak resident %.1f MiB)\n",
         unit, build, one.buildSeconds, wedges.buildSeconds, kites.buildSeconds, classSeconds,
         static_cast<double>(one.Bytes() + wedges.Bytes() + kites.Bytes() + classBytes) / 1048576.0,
         static_cast<double>(usage.ru_maxrss) / 1024.0);

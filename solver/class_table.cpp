@@ -138,22 +138,24 @@ const ClassMoves& GetClassMoves() {
 
 } // namespace class_detail
 
-uint32_t ClassCodeOf(int shape, int wedgeRank, int kiteChoice) {
+uint32_t ClassCodeOf(BlockKind ordered, int shape, int orderRank, int setChoice) {
     using namespace class_detail;
     const ClassMoves& m = GetClassMoves();
-    const ClassStep& step = m.toLeader[static_cast<size_t>(shape)];
-    return CanonicalCode(m, step.leader,
-                         Permuted(m.orderOfRank[static_cast<size_t>(wedgeRank)], step.wedges),
-                         PermutedBits(m.bitsOfChoice[static_cast<size_t>(kiteChoice)], step.kites));
+    return CodeAfterStep(m, ordered, m.toLeader[static_cast<size_t>(shape)],
+                         m.orderOfRank[static_cast<size_t>(orderRank)],
+                         m.bitsOfChoice[static_cast<size_t>(setChoice)]);
 }
 
-uint32_t ClassCodeOfArrangement(const Arrangement& arrangement) {
+uint32_t ClassCodeOfArrangement(BlockKind ordered, const Arrangement& arrangement) {
     const class_detail::ClassMoves& m = class_detail::GetClassMoves();
+    const bool wedgesOrdered = ordered == BlockKind::Wedge;
+    const auto& inSets = wedgesOrdered ? arrangement.kites : arrangement.wedges;
     unsigned bits = 0;
     for (int i = 0; i < kKindBlocks; ++i) {
-        bits |= (arrangement.kites[i] < kKindBlocks / 2 ? 1u : 0u) << i;
+        bits |= (inSets[i] < kKindBlocks / 2 ? 1u : 0u) << i;
     }
-    return ClassCodeOf(arrangement.shape, RankOfKindOrder(arrangement.wedges),
+    return ClassCodeOf(ordered, arrangement.shape,
+                       RankOfKindOrder(wedgesOrdered ? arrangement.wedges : arrangement.kites),
                        m.choiceOfBits[bits]);
 }
 
@@ -176,11 +178,12 @@ bool Reach(ClassTable& table, uint32_t code, int value) {
 }
 
 std::mutex classTableMutex;
-std::unique_ptr<ClassTable> builtClassTable;
+std::unique_ptr<ClassTable> builtClassTables[2]; // by KindSlot
 
 } // namespace
 
-std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress) {
+std::unique_ptr<ClassTable> BuildClassTable(BlockKind ordered, int threads,
+                                            SearchProgress progress) {
     using namespace class_detail;
     if (threads <= 0) {
         threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -189,6 +192,7 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
     GetOrderMoveTables();
     const auto start = std::chrono::steady_clock::now();
     auto table = std::make_unique<ClassTable>();
+    table->ordered = ordered;
     table->threads = threads;
     table->codes = static_cast<uint32_t>(m.leaderShape.size()) * kKindOrders * 70u;
     table->wordCount = (table->codes + 15u) / 16u;
@@ -206,7 +210,7 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
             }
             const uint32_t order = m.orderOfRank[code / 70u % kKindOrders];
             const unsigned bits = m.bitsOfChoice[code % 70u];
-            if (CanonicalCode(m, static_cast<int>(leader), order, bits) != code) {
+            if (CanonicalCode(m, ordered, static_cast<int>(leader), order, bits) != code) {
                 const uint32_t shift = (code & 15u) * 4u;
                 table->words[code >> 4].fetch_and(
                     ~(static_cast<uint64_t>(kClassUnreached ^ kClassNotACode) << shift));
@@ -226,7 +230,7 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
     for (int quarter = 0; quarter < 4; ++quarter) {
         Arrangement home;
         ArrangementOf(ColourHomePosition(quarter), home);
-        reached += Reach(*table, ClassCodeOfArrangement(home), 0) ? 1 : 0;
+        reached += Reach(*table, ClassCodeOfArrangement(ordered, home), 0) ? 1 : 0;
     }
     table->histogram.assign(1, reached);
     table->exactWords = AllocateTableWords((table->codes + 63u) / 64u, 0);
@@ -246,7 +250,7 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
                     const auto code = static_cast<uint32_t>(w * 16 + i);
                     if (push && entry == level) {
                         const bool exact = level > 0 && table->IsExact(code);
-                        ForEachClassNeighbour(code, [&](uint32_t next) {
+                        ForEachClassNeighbour(ordered, code, [&](uint32_t next) {
                             if (table->EntryAt(next) == kClassUnreached &&
                                 Reach(*table, next, level + 1)) {
                                 ++count;
@@ -263,9 +267,7 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
                         bool near = false;
                         bool exact = false;
                         for (const ClassStep& step : m.revolves[code / perLeader]) {
-                            const uint32_t next =
-                                CanonicalCode(m, step.leader, Permuted(order, step.wedges),
-                                              PermutedBits(bits, step.kites));
+                            const uint32_t next = CodeAfterStep(m, ordered, step, order, bits);
                             if (table->EntryAt(next) == level) {
                                 near = true;
                                 if (level > 0 && table->IsExact(next)) {
@@ -294,7 +296,7 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
                 SolverPosition revolved = ColourHomePosition(quarter);
                 Arrangement arrangement;
                 if (ApplyKeyMove(revolved, 2) && ArrangementOf(revolved, arrangement)) {
-                    const uint32_t code = ClassCodeOfArrangement(arrangement);
+                    const uint32_t code = ClassCodeOfArrangement(ordered, arrangement);
                     if (table->EntryAt(code) == 1) {
                         markExact(code);
                     }
@@ -316,15 +318,16 @@ std::unique_ptr<ClassTable> BuildClassTable(int threads, SearchProgress progress
     return table;
 }
 
-const ClassTable& GetClassTable(int threads, SearchProgress progress) {
+const ClassTable& GetClassTable(BlockKind ordered, int threads, SearchProgress progress) {
     std::lock_guard<std::mutex> lock(classTableMutex);
-    if (!builtClassTable) {
-        builtClassTable = BuildClassTable(threads, progress);
+    std::unique_ptr<ClassTable>& built = builtClassTables[KindSlot(ordered)];
+    if (!built) {
+        built = BuildClassTable(ordered, threads, progress);
     }
-    return *builtClassTable;
+    return *built;
 }
 
-bool HasClassTable() {
+bool HasClassTable(BlockKind ordered) {
     std::lock_guard<std::mutex> lock(classTableMutex);
-    return builtClassTable != nullptr;
+    return builtClassTables[KindSlot(ordered)] != nullptr;
 }

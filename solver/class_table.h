@@ -1,4 +1,5 @@
-// class_table.h -- revolves to home over turn classes of shape x wedge order x kite sets
+// class_table.h -- revolves to home over turn classes of shape x one kind's order x the
+// other kind's sets
 //
 // In the twist metric any pair of layer turns is one move, so what a solution must pay
 // for is mostly its revolves: with n revolves it has at least n - 1 pairs between them
@@ -7,16 +8,22 @@
 // included) need the same number of revolves when the pairs are free, so a table over
 // classes holds that number for all 144 at once, and is 144 times smaller than one over
 // positions. That leaves room for a finer projection than either order table: the shape,
-// the order of the eight wedges and which four kites are of the upper set, 170 classes of
-// shape x 8! x 70 = 479,808,000 codes of four bits (229 MiB). Every solution of a
-// four-colour position projects to a path of revolves between classes that ends at a home's
-// class, so the count is a lower bound, and 2n - 1 twists with it.
+// the order of the eight blocks of one kind and which four blocks of the other kind are of
+// the upper set, 170 classes of shape x 8! x 70 = 479,808,000 codes of four bits (229 MiB)
+// and an exact bit each (57 MiB). Every solution of a four-colour position projects to a
+// path of revolves between classes that ends at a home's class, so the count is a lower
+// bound, and 2n - 1 twists with it.
+//
+// There are two such tables, one with the wedges ordered and the kites' sets, one the other
+// way round. Wedges and kites are of different widths, so neither table is a relabelling
+// of the other (the kites' table has far fewer classes at its largest counts), and the
+// search takes the larger of their bounds.
 //
 // A class's code: its leader shape (the member shape with the smallest index), then the
-// wedge order and the kites' set choice of the member in that shape; where the leader shape
-// repeats under some turns (a layer whose tiling repeats), the smallest code of those
-// members. The table is filled level by level from the homes' classes, as the other tables
-// are, so its content does not depend on the number of threads.
+// ordered kind's order and the other kind's set choice of the member in that shape; where
+// the leader shape repeats under some turns (a layer whose tiling repeats), the smallest
+// code of those members. The table is filled level by level from the homes' classes, as
+// the other tables are, so its content does not depend on the number of threads.
 #pragma once
 
 #include <array>
@@ -27,13 +34,15 @@
 
 #include "solver/colour_position.h"
 #include "solver/distance_table.h"
+#include "solver/order_table.h"
 #include "solver/table_memory.h"
 
 constexpr int kClassNotACode = 14; // a code that no class has (a repeating shape's others)
 constexpr int kClassUnreached = 15;
 
 struct ClassTable {
-    TableWords words; // 16 codes a word
+    BlockKind ordered = BlockKind::Wedge; // the kind whose order the codes hold
+    TableWords words;                     // 16 codes a word
     size_t wordCount = 0;
     // A bit a code: set where some path of that many revolves ends with a revolve onto a
     // home itself, not onto a turn of one (which would cost one more pair)
@@ -55,9 +64,10 @@ struct ClassTable {
 };
 
 // The class code of a position given as the solver's nodes have it: shape, the rank of the
-// wedges' order (solver/order_table.h) and the kites' set choice of the one-colour index.
-uint32_t ClassCodeOf(int shape, int wedgeRank, int kiteChoice);
-uint32_t ClassCodeOfArrangement(const Arrangement& arrangement);
+// ordered kind's order (solver/order_table.h) and the other kind's set choice of the
+// one-colour index.
+uint32_t ClassCodeOf(BlockKind ordered, int shape, int orderRank, int setChoice);
+uint32_t ClassCodeOfArrangement(BlockKind ordered, const Arrangement& arrangement);
 
 // Fewest twists of a position whose class needs `revolves` revolves: a pair between each
 // two, and one after the last unless some such path can end on a home itself.
@@ -65,15 +75,17 @@ inline int TwistsOfRevolves(int revolves, bool exact) {
     return revolves > 0 ? 2 * revolves - (exact ? 1 : 0) : 0;
 }
 
-std::unique_ptr<ClassTable> BuildClassTable(int threads = 0, SearchProgress progress = nullptr);
-// Built on first use (thread-safe).
-const ClassTable& GetClassTable(int threads = 0, SearchProgress progress = nullptr);
-bool HasClassTable();
+std::unique_ptr<ClassTable> BuildClassTable(BlockKind ordered, int threads = 0,
+                                            SearchProgress progress = nullptr);
+// Each kind's table, built on first use (thread-safe).
+const ClassTable& GetClassTable(BlockKind ordered, int threads = 0,
+                                SearchProgress progress = nullptr);
+bool HasClassTable(BlockKind ordered);
 
 // Calls visit(code) for the class of every revolve from a member of the class `code`
 // (for checks and walks; the search reads the table).
 template <typename Visit>
-void ForEachClassNeighbour(uint32_t code, Visit visit);
+void ForEachClassNeighbour(BlockKind ordered, uint32_t code, Visit visit);
 
 // ---- below: what the template needs ----
 
@@ -140,29 +152,46 @@ inline unsigned PermutedBits(unsigned bits, const Places& places) {
     return out;
 }
 
-inline uint32_t CodeOf(const ClassMoves& m, int leader, uint32_t order, unsigned kiteBits) {
+inline uint32_t CodeOf(const ClassMoves& m, int leader, uint32_t order, unsigned setBits) {
     return (static_cast<uint32_t>(leader) * kKindOrders +
             static_cast<uint32_t>(RankOfPacked(order))) *
                70u +
-           static_cast<uint32_t>(m.choiceOfBits[kiteBits]);
+           static_cast<uint32_t>(m.choiceOfBits[setBits]);
 }
 
-// The code of the class of (leader shape, order, kite bits): the smallest over the turns
+// Where a step takes the ordered kind's blocks, and the other kind's.
+inline const Places& OrderPlaces(const ClassStep& step, BlockKind ordered) {
+    return ordered == BlockKind::Wedge ? step.wedges : step.kites;
+}
+inline const Places& SetPlaces(const ClassStep& step, BlockKind ordered) {
+    return ordered == BlockKind::Wedge ? step.kites : step.wedges;
+}
+
+// The code of the class of (leader shape, order, set bits): the smallest over the turns
 // that keep the leader shape.
-inline uint32_t CanonicalCode(const ClassMoves& m, int leader, uint32_t order, unsigned kiteBits) {
-    uint32_t code = CodeOf(m, leader, order, kiteBits);
+inline uint32_t CanonicalCode(const ClassMoves& m, BlockKind ordered, int leader, uint32_t order,
+                              unsigned setBits) {
+    uint32_t code = CodeOf(m, leader, order, setBits);
     for (const ClassStep& same : m.sameLeader[static_cast<size_t>(leader)]) {
-        const uint32_t other =
-            CodeOf(m, leader, Permuted(order, same.wedges), PermutedBits(kiteBits, same.kites));
+        const uint32_t other = CodeOf(m, leader, Permuted(order, OrderPlaces(same, ordered)),
+                                      PermutedBits(setBits, SetPlaces(same, ordered)));
         code = other < code ? other : code;
     }
     return code;
 }
 
+// The class that `step` (a revolve, or a shape's turn to its leader) takes a position of
+// that order and those set bits to.
+inline uint32_t CodeAfterStep(const ClassMoves& m, BlockKind ordered, const ClassStep& step,
+                              uint32_t order, unsigned setBits) {
+    return CanonicalCode(m, ordered, step.leader, Permuted(order, OrderPlaces(step, ordered)),
+                         PermutedBits(setBits, SetPlaces(step, ordered)));
+}
+
 } // namespace class_detail
 
 template <typename Visit>
-void ForEachClassNeighbour(uint32_t code, Visit visit) {
+void ForEachClassNeighbour(BlockKind ordered, uint32_t code, Visit visit) {
     using namespace class_detail;
     const ClassMoves& m = GetClassMoves();
     const uint32_t choice = code % 70u;
@@ -171,7 +200,6 @@ void ForEachClassNeighbour(uint32_t code, Visit visit) {
     const uint32_t order = m.orderOfRank[rank];
     const unsigned bits = m.bitsOfChoice[choice];
     for (const ClassStep& step : m.revolves[leader]) {
-        visit(CanonicalCode(m, step.leader, Permuted(order, step.wedges),
-                            PermutedBits(bits, step.kites)));
+        visit(CodeAfterStep(m, ordered, step, order, bits));
     }
 }

@@ -29,7 +29,9 @@ struct Node {
     int one;
     int wedgeBound;
     int kiteBound;
-    uint32_t classCode; // the twist metric's turn class, where the search needs it
+    // The twist metric's turn class with the wedges ordered, where the search needs it
+    // (the other table's is found only where this one's bound leaves the node a chance).
+    uint32_t classCode;
     int Bound() const { return std::max(one, std::max(wedgeBound, kiteBound)); }
 };
 
@@ -52,7 +54,9 @@ struct OptimalSearch {
     const DistanceTable& table;
     const OrderTable* wedgeTable; // both null: the one-colour table alone
     const OrderTable* kiteTable;
-    const ClassTable* classes; // the twist metric's revolves over turn classes (or null)
+    // The twist metric's revolves over turn classes, by KindSlot of the ordered kind (or
+    // both null)
+    std::array<const ClassTable*, 2> classes;
     const MoveTables& moves;
     const OrderMoveTables& orders;
     std::array<std::array<uint32_t, 2>, 4> homes; // wedge and kite nodes of the four homes
@@ -159,22 +163,28 @@ void Prefetch(const OptimalSearch& s, const Node& node) {
     }
 }
 
-// The class of a node just revolved (its pairs are searched next), its entry asked for.
-void FindClass(const OptimalSearch& s, Node& node) {
-    constexpr uint32_t kPerShape = kSetChoices * kSetChoices;
-    node.classCode = ClassCodeOf(static_cast<int>(node.index / kPerShape),
-                                 static_cast<int>(node.wedges % kKindOrders),
-                                 static_cast<int>(node.index % kSetChoices));
-    __builtin_prefetch(&s.classes->words[node.classCode >> 4]);
-    __builtin_prefetch(&s.classes->exactWords[node.classCode >> 6]);
+// The class of a node just revolved (its pairs are searched next) in the table of the
+// kind `ordered`, its entries asked for.
+uint32_t FindClass(const OptimalSearch& s, const Node& node, BlockKind ordered) {
+    const bool wedgesOrdered = ordered == BlockKind::Wedge;
+    const uint32_t code =
+        ClassCodeOf(ordered, ShapeOfIndex(node.index),
+                    static_cast<int>((wedgesOrdered ? node.wedges : node.kites) % kKindOrders),
+                    static_cast<int>(wedgesOrdered ? node.index % kSetChoices
+                                                   : node.index / kSetChoices % kSetChoices));
+    const ClassTable& classes = *s.classes[static_cast<size_t>(KindSlot(ordered))];
+    __builtin_prefetch(&classes.words[code >> 4]);
+    __builtin_prefetch(&classes.exactWords[code >> 6]);
+    return code;
 }
 
-// Fewest twists from a node to home by the class table: its class's revolves, none of
-// them twice in a row, with the pairs between them.
-int ClassBound(const OptimalSearch& s, const Node& node) {
-    const int revolves = s.classes->EntryAt(node.classCode);
+// Fewest twists from a node to home by a class table: its class's revolves, none of them
+// twice in a row, with the pairs between them.
+int ClassBound(const OptimalSearch& s, BlockKind ordered, uint32_t code) {
+    const ClassTable& classes = *s.classes[static_cast<size_t>(KindSlot(ordered))];
+    const int revolves = classes.EntryAt(code);
     return TwistsOfRevolves(revolves == kClassUnreached ? kClassNotACode : revolves,
-                            s.classes->IsExact(node.classCode));
+                            classes.IsExact(code));
 }
 
 bool IsHome(const OptimalSearch& s, const Node& node) {
@@ -311,7 +321,13 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     // that many twists at least (a pair then costs one more).
     int classBound = 0;
     if (Orders && !afterPair) {
-        classBound = ClassBound(s, node);
+        classBound = ClassBound(s, BlockKind::Wedge, node.classCode);
+        // The other table only where this one leaves the pairs (or the start's revolve) a
+        // chance: a revolve that the first bound ends needs no second class found and read.
+        if (!afterRevolve || cost + 1 + classBound <= limit) {
+            classBound = std::max(
+                classBound, ClassBound(s, BlockKind::Kite, FindClass(s, node, BlockKind::Kite)));
+        }
         if (cost + classBound > limit) {
             return false;
         }
@@ -328,7 +344,7 @@ bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool 
     if (revolves && Bounds<Orders>(s, node, revolved, limit - cost - 1)) {
         if (Orders) {
             // Read first thing after the revolve; most revolves fail the bounds before.
-            FindClass(s, revolved);
+            revolved.classCode = FindClass(s, revolved, BlockKind::Wedge);
         }
         s.keys += "3";
         if (DeepenTwists<Orders>(s, revolved, cost + 1, limit, false, true)) {
@@ -510,14 +526,16 @@ void PrepareColourTables(SolverMetric metric, SearchProgress progress) {
     GetOrderTable(metric, BlockKind::Kite, 0, progress);
     GetOrderTable(metric, BlockKind::Wedge, 0, progress);
     if (metric == SolverMetric::Twist) {
-        GetClassTable(0, progress);
+        GetClassTable(BlockKind::Wedge, 0, progress);
+        GetClassTable(BlockKind::Kite, 0, progress);
     }
 }
 
 bool HasColourTables(SolverMetric metric) {
     return HasDistanceTable(metric) && HasOrderTable(metric, BlockKind::Kite) &&
            HasOrderTable(metric, BlockKind::Wedge) &&
-           (metric == SolverMetric::Key || HasClassTable());
+           (metric == SolverMetric::Key ||
+            (HasClassTable(BlockKind::Wedge) && HasClassTable(BlockKind::Kite)));
 }
 
 namespace {
@@ -532,7 +550,8 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
     OptimalSearch s{GetDistanceTable(metric),
                     orders ? &GetOrderTable(metric, BlockKind::Wedge) : nullptr,
                     orders ? &GetOrderTable(metric, BlockKind::Kite) : nullptr,
-                    twistClasses ? &GetClassTable() : nullptr,
+                    {twistClasses ? &GetClassTable(BlockKind::Wedge) : nullptr,
+                     twistClasses ? &GetClassTable(BlockKind::Kite) : nullptr},
                     GetMoveTables(),
                     GetOrderMoveTables(),
                     {},
@@ -554,7 +573,7 @@ OptimalColourAnswer Search(const Arrangement& arrangement, uint32_t index, Solve
                0};
     start.one = DistanceOf(s.table, start.index);
     if (twistClasses) {
-        FindClass(s, start);
+        start.classCode = FindClass(s, start, BlockKind::Wedge);
     }
     if (orders) {
         start.wedgeBound = OrderDistanceOf(*s.wedgeTable, start.wedges);

@@ -6,8 +6,9 @@
 // order of the kites (solver/order_table.h: projections that the moves act on without
 // reading the rest). Each table holds distances modulo three; a move changes each distance
 // by at most one, so each child's exact distances follow from its parent's. In twists the
-// pairs after a revolve are also pruned all at once, on the revolves that their turn class
-// needs (solver/class_table.h).
+// pairs after a revolve are also pruned all at once, on the revolves that their turn
+// classes need (solver/class_table.h: the larger of two, one with the wedges ordered and
+// one with the kites ordered).
 // Where the search passes its node limit it gives up and says how far it has ruled out.
 #pragma once
 
@@ -39,7 +40,7 @@ constexpr uint64_t kOptimalQuickNodes = 1000000;
 // searches on all three; the other two force one way.
 enum class ColourPruning { Auto, OneColour, AllTables };
 
-// Builds the metric's three tables now (each on every core; in twists the class table
+// Builds the metric's three tables now (each on every core; in twists both class tables
 // too), telling `progress` how far each has got; and whether they are built.
 void PrepareColourTables(SolverMetric metric, SearchProgress progress = nullptr);
 bool HasColourTables(SolverMetric metric);

@@ -5,13 +5,13 @@
 // every node's distance read off the table must fit its neighbours' (no neighbour more
 // than one away, one of them one nearer), and so must its neighbours', which a single
 // wrong entry breaks. A planted
-// wrong entry shows that both checks see one. The twist metric's class table is held
-// against a search of its own over the block lists near home and against its neighbours
-// far from it, with planted wrong entries seen too. Then the search that prunes on all three
-// tables must give the same answers as the one on the one-colour table alone, and the
-// listing of every optimal solution on them the same first one, the recorded sample's
-// nearest positions as far as solver/colour_record.h says, and a search shared among
-// threads the same answers as one thread's.
+// wrong entry shows that both checks see one. The twist metric's class tables (wedges
+// ordered, kites ordered) are each held against a search of its own over the block lists
+// near home and against its neighbours far from it, with planted wrong entries seen too.
+// Then the search that prunes on all the tables must give the same answers as the one on
+// the one-colour table alone, and the listing of every optimal solution on them the same
+// first one, the recorded sample's nearest positions as far as solver/colour_record.h
+// says, and a search shared among threads the same answers as one thread's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -182,23 +182,24 @@ void CheckTable(OrderTable& table, int depth, int sample, int around) {
     EXPECT_TRUE(FitsAround(table, farNode));
 }
 
-// The class table's projection of a position: the kites named by their set alone (the
-// upper set's 0..3 and the bottom set's 4..7, each in block order), the wedges as they are.
-SolverPosition KitesBySet(const SolverPosition& position) {
+// A class table's projection of a position: the kind not ordered named by its set alone
+// (the upper set's 0..3 and the bottom set's 4..7, each in block order), the ordered kind
+// as it is.
+SolverPosition OtherKindBySet(BlockKind ordered, const SolverPosition& position) {
     Arrangement arrangement;
     EXPECT_TRUE(ArrangementOf(position, arrangement));
     int8_t upper = 0;
     int8_t bottom = kKindBlocks / 2;
-    for (int8_t& kite : arrangement.kites) {
-        kite = kite < kKindBlocks / 2 ? upper++ : bottom++;
+    for (int8_t& block : ordered == BlockKind::Wedge ? arrangement.kites : arrangement.wedges) {
+        block = block < kKindBlocks / 2 ? upper++ : bottom++;
     }
     return PositionOfArrangement(arrangement);
 }
 
-uint32_t ClassCodeOfPosition(const SolverPosition& position) {
+uint32_t ClassCodeOfPosition(BlockKind ordered, const SolverPosition& position) {
     Arrangement arrangement;
     EXPECT_TRUE(ArrangementOf(position, arrangement));
-    return ClassCodeOfArrangement(arrangement);
+    return ClassCodeOfArrangement(ordered, arrangement);
 }
 
 // Every projected position that `depth` revolves reach from a home with any layer turns
@@ -209,7 +210,7 @@ struct SearchedClass {
     int revolves;
     bool exact;
 };
-std::map<std::string, SearchedClass> SearchClasses(int depth) {
+std::map<std::string, SearchedClass> SearchClasses(BlockKind ordered, int depth) {
     std::map<std::string, SearchedClass> found;
     std::vector<SolverPosition> level;
     std::vector<std::string> homes;
@@ -220,7 +221,7 @@ std::map<std::string, SearchedClass> SearchClasses(int depth) {
         for (int u = 0; u < kSolverSlots; ++u) {
             SolverPosition both = upper;
             for (int d = 0; d < kSolverSlots; ++d) {
-                const SolverPosition projected = KitesBySet(both);
+                const SolverPosition projected = OtherKindBySet(ordered, both);
                 const auto [at, added] =
                     found.emplace(PositionText(projected), SearchedClass{count, exact});
                 if (added) {
@@ -234,7 +235,7 @@ std::map<std::string, SearchedClass> SearchClasses(int depth) {
         }
     };
     for (int quarter = 0; quarter < 4; ++quarter) {
-        homes.push_back(PositionText(KitesBySet(ColourHomePosition(quarter))));
+        homes.push_back(PositionText(OtherKindBySet(ordered, ColourHomePosition(quarter))));
         addTurns(ColourHomePosition(quarter), 0, false, level);
     }
     for (int count = 1; count <= depth; ++count) {
@@ -268,7 +269,7 @@ std::vector<std::string> ClassMismatches(const ClassTable& table,
             wrong.push_back(text + " " + error);
             continue;
         }
-        const uint32_t code = ClassCodeOfPosition(position);
+        const uint32_t code = ClassCodeOfPosition(table.ordered, position);
         codes[static_cast<size_t>(searchedClass.revolves)].push_back(code);
         if (table.EntryAt(code) != searchedClass.revolves ||
             (searchedClass.revolves > 0 && table.IsExact(code) != searchedClass.exact)) {
@@ -294,7 +295,7 @@ bool ClassFitsNeighbours(const ClassTable& table, uint32_t code) {
     bool fits = revolves < kClassNotACode;
     bool nearer = revolves == 0;
     bool exactNearer = false;
-    ForEachClassNeighbour(code, [&](uint32_t next) {
+    ForEachClassNeighbour(table.ordered, code, [&](uint32_t next) {
         const int other = table.EntryAt(next);
         fits = fits && other < kClassNotACode && std::abs(other - revolves) <= 1;
         nearer = nearer || other == revolves - 1;
@@ -311,27 +312,36 @@ void SetClassEntry(ClassTable& table, uint32_t code, int value) {
 }
 
 void CheckClassTable(ClassTable& table) {
+    const BlockKind ordered = table.ordered;
     // A position's turns all have its class; a revolve's class is a neighbour of it.
     SeedRandomNumbers(31);
     for (int i = 0; i < 40; ++i) {
         const SolverPosition position = DrawColourPosition();
-        const uint32_t code = ClassCodeOfPosition(position);
+        const uint32_t code = ClassCodeOfPosition(ordered, position);
         Arrangement arrangement;
         ASSERT_TRUE(ArrangementOf(position, arrangement));
-        EXPECT_EQ(ClassCodeOf(arrangement.shape, RankOfKindOrder(arrangement.wedges),
-                              static_cast<int>(PositionIndexOf(position) % kSetChoices)),
-                  code);
-        EXPECT_EQ(ClassCodeOfPosition(KitesBySet(position)), code);
+        // The search's nodes: the one-colour index holds the wedges' set choice, then the
+        // kites'.
+        const uint32_t index = PositionIndexOf(position);
+        const bool wedgesOrdered = ordered == BlockKind::Wedge;
+        EXPECT_EQ(
+            ClassCodeOf(ordered, arrangement.shape,
+                        RankOfKindOrder(wedgesOrdered ? arrangement.wedges : arrangement.kites),
+                        static_cast<int>(wedgesOrdered ? index % kSetChoices
+                                                       : index / kSetChoices % kSetChoices)),
+            code);
+        EXPECT_EQ(ClassCodeOfPosition(ordered, OtherKindBySet(ordered, position)), code);
         SolverPosition upper = position;
         for (int u = 0; u < kSolverSlots; ++u) {
             SolverPosition both = upper;
             for (int d = 0; d < kSolverSlots; ++d) {
-                EXPECT_EQ(ClassCodeOfPosition(both), code) << PositionText(position);
+                EXPECT_EQ(ClassCodeOfPosition(ordered, both), code) << PositionText(position);
                 SolverPosition revolved = both;
                 if (ApplyKeyMove(revolved, 2)) {
-                    const uint32_t after = ClassCodeOfPosition(revolved);
+                    const uint32_t after = ClassCodeOfPosition(ordered, revolved);
                     bool listed = false;
-                    ForEachClassNeighbour(code, [&](uint32_t next) { listed |= next == after; });
+                    ForEachClassNeighbour(ordered, code,
+                                          [&](uint32_t next) { listed |= next == after; });
                     EXPECT_TRUE(listed) << PositionText(revolved);
                 }
                 ApplyKeyMove(both, 3);
@@ -341,7 +351,7 @@ void CheckClassTable(ClassTable& table) {
     }
     // Near home entry by entry and level by level; far from home on a sample.
     const int depth = 2;
-    const std::map<std::string, SearchedClass> searched = SearchClasses(depth);
+    const std::map<std::string, SearchedClass> searched = SearchClasses(ordered, depth);
     EXPECT_GT(searched.size(), 10000u);
     EXPECT_EQ(ClassMismatches(table, searched, depth), std::vector<std::string>{});
     // Every code is a class the search reached or one that no class has, as many of each
@@ -362,7 +372,7 @@ void CheckClassTable(ClassTable& table) {
     EXPECT_GT(classes, uint64_t{table.codes} / 2);
     uint32_t farCode = 0;
     for (int i = 0; i < 300; ++i) {
-        farCode = ClassCodeOfPosition(DrawColourPosition());
+        farCode = ClassCodeOfPosition(ordered, DrawColourPosition());
         EXPECT_TRUE(ClassFitsNeighbours(table, farCode)) << farCode;
     }
     // A wrong entry near home and one far from it are each seen.
@@ -382,7 +392,7 @@ void CheckClassTable(ClassTable& table) {
     std::string error;
     ASSERT_TRUE(ReadPositionText(nearText, near, error)) << error;
     // A flipped exact bit near home is seen too.
-    const uint32_t nearCode = ClassCodeOfPosition(near);
+    const uint32_t nearCode = ClassCodeOfPosition(ordered, near);
     table.exactWords[nearCode >> 6].fetch_xor(uint64_t{1} << (nearCode & 63u));
     EXPECT_NE(ClassMismatches(table, searched, depth), std::vector<std::string>{});
     table.exactWords[nearCode >> 6].fetch_xor(uint64_t{1} << (nearCode & 63u));
@@ -519,7 +529,10 @@ TEST(SolverLargeTables, TwistTablesAgreeWithASearchOfTheirOwnAndPruneSafely) {
     for (BlockKind kind : {BlockKind::Wedge, BlockKind::Kite}) {
         CheckTable(const_cast<OrderTable&>(GetOrderTable(SolverMetric::Twist, kind)), 3, 40, 2);
     }
-    CheckClassTable(const_cast<ClassTable&>(GetClassTable()));
+    for (BlockKind ordered : {BlockKind::Wedge, BlockKind::Kite}) {
+        SCOPED_TRACE(ordered == BlockKind::Wedge ? "wedges ordered" : "kites ordered");
+        CheckClassTable(const_cast<ClassTable&>(GetClassTable(ordered)));
+    }
     ExpectSameAnswers(SolverMetric::Twist, 10, 10);
     ExpectRecordedDistances(SolverMetric::Twist, kColourRecordTwist);
     ExpectSharedSearchAnswersAsOne(SolverMetric::Twist, 2);
