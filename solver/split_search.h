@@ -20,10 +20,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "solver/thread_team.h"
 
 struct UnitOutcome {
     bool hit = false;   // reached home; `nodes` then counts the nodes up to that one
@@ -97,21 +97,7 @@ SplitOutcome SearchUnitsInOrder(const std::vector<uint64_t>& before, uint64_t bu
             judge();
         }
     };
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    threads = 1; // a build without threads, where starting one aborts: this one does all
-#endif
-    std::vector<std::thread> pool;
-    try {
-        for (int i = 1; i < threads; ++i) {
-            pool.emplace_back(run);
-        }
-    } catch (const std::system_error&) {
-        // fewer threads, down to this one, do the same work
-    }
-    run();
-    for (std::thread& thread : pool) {
-        thread.join();
-    }
+    RunOnThreads(threads, run);
     if (!decided) {
         outcome = {RoundEnd::Complete, count, prefix};
     }

@@ -2,7 +2,9 @@
 #include "solver/two_phase.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 #include "solver/colour_position.h"
@@ -11,6 +13,7 @@
 #include "solver/mirror_image.h"
 #include "solver/notation.h"
 #include "solver/position_index.h"
+#include "solver/thread_team.h"
 
 namespace {
 
@@ -988,14 +991,27 @@ FastAnswer SolveColoursFast(const SolverPosition& position, SolverMetric metric,
     } else {
         // In twists half the budget goes to the mirror image, whose stages are others; its
         // solution, mirrored, ends at home's image, and keys 2 and 5 merge with its last pair.
-        const FastSearch own = SearchFrom(t, position, metric, (budget + 1) / 2);
-        const FastSearch image = SearchFrom(t, MirroredPosition(position), metric, budget / 2 + 1);
+        // The two searches are apart, each with its own budget, so they run side by side
+        // (where a second thread can start) with the same answer.
+        std::optional<FastSearch> own;
+        std::optional<FastSearch> image;
+        std::atomic<int> next{0};
+        RunOnThreads(2, [&] {
+            for (int half = next++; half < 2; half = next++) {
+                if (half == 0) {
+                    own.emplace(SearchFrom(t, position, metric, (budget + 1) / 2));
+                } else {
+                    image.emplace(
+                        SearchFrom(t, MirroredPosition(position), metric, budget / 2 + 1));
+                }
+            }
+        });
         const std::string imageKeys =
-            SimplifiedKeys(MirroredKeys(image.bestKeys) + kMirroredHomeBack);
+            SimplifiedKeys(MirroredKeys(image->bestKeys) + kMirroredHomeBack);
         const int imageMoves = MovesOfKeys(imageKeys, metric);
-        answer.moves = imageMoves < own.best ? imageMoves : own.best;
-        answer.keys = imageMoves < own.best ? imageKeys : own.bestKeys;
-        answer.nodes = own.nodes + image.nodes;
+        answer.moves = imageMoves < own->best ? imageMoves : own->best;
+        answer.keys = imageMoves < own->best ? imageKeys : own->bestKeys;
+        answer.nodes = own->nodes + image->nodes;
     }
     answer.notation = NotationOfKeys(answer.keys);
     return answer;
