@@ -42,10 +42,8 @@ struct Unit {
     Node node;
     int cost;
     std::string keys;
-    int lastKey;
-    int run;
-    bool bottomTurned;
-    bool afterPair;
+    KeyOrder order; // in keys
+    bool afterPair; // in twists
     bool afterRevolve;
     bool home;
 };
@@ -94,10 +92,9 @@ bool CutsHere(const OptimalSearch& s, int cost) {
 }
 
 // Cutting a round: lists the unit that starts at this node.
-void ListUnit(OptimalSearch& s, const Node& node, int cost, int lastKey, int run, bool bottomTurned,
-              bool afterPair, bool afterRevolve, bool home) {
-    s.units->push_back(
-        Unit{node, cost, s.keys, lastKey, run, bottomTurned, afterPair, afterRevolve, home});
+void ListUnit(OptimalSearch& s, const Node& node, int cost, KeyOrder order, bool afterPair,
+              bool afterRevolve, bool home) {
+    s.units->push_back(Unit{node, cost, s.keys, order, afterPair, afterRevolve, home});
     s.unitsBefore->push_back(s.nodes);
 }
 
@@ -105,7 +102,7 @@ void ListUnit(OptimalSearch& s, const Node& node, int cost, int lastKey, int run
 // cutting a round lists it as a unit of its own.
 bool Hit(OptimalSearch& s, const Node& node) {
     if (s.units != nullptr) {
-        ListUnit(s, node, 0, -1, 0, false, false, false, true);
+        ListUnit(s, node, 0, KeyOrder{}, false, false, true);
         return true;
     }
     if (s.found == nullptr) {
@@ -203,11 +200,9 @@ struct KeyChildren {
 };
 
 template <bool Orders>
-void ExpandKeys(const OptimalSearch& s, const Node& node, int lastKey, int run, bool bottomTurned,
-                KeyChildren& children) {
+void ExpandKeys(const OptimalSearch& s, const Node& node, KeyOrder order, KeyChildren& children) {
     for (int key = 0; key < kKeyMoves; ++key) {
-        children.allowed[key] = KeyOrder{lastKey, run, bottomTurned}.Allows(key) &&
-                                Moved(s, node, key, children.nodes[key]);
+        children.allowed[key] = order.Allows(key) && Moved(s, node, key, children.nodes[key]);
         if (children.allowed[key]) {
             Prefetch<Orders>(s, children.nodes[key]);
         }
@@ -216,10 +211,10 @@ void ExpandKeys(const OptimalSearch& s, const Node& node, int lastKey, int run, 
 
 // `children`: the node's, expanded by the caller.
 template <bool Orders>
-bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey, int run,
-            bool bottomTurned, KeyChildren& children) {
+bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, KeyOrder order,
+            KeyChildren& children) {
     if (CutsHere(s, cost)) {
-        ListUnit(s, node, cost, lastKey, run, bottomTurned, false, false, false);
+        ListUnit(s, node, cost, order, false, false, false);
         return false;
     }
     const int bound = node.Bound();
@@ -240,9 +235,7 @@ bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey
     }
     for (int key = 0; key < kKeyMoves; ++key) {
         if (children.allowed[key]) {
-            ExpandKeys<Orders>(s, children.nodes[key], key, key == lastKey ? run + 1 : 1,
-                               key == kRevolve ? false : (bottomTurned || key > kRevolve),
-                               grandchildren[key]);
+            ExpandKeys<Orders>(s, children.nodes[key], order.After(key), grandchildren[key]);
         }
     }
     for (int key = 0; key < kKeyMoves; ++key) {
@@ -250,9 +243,8 @@ bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey
             continue;
         }
         s.keys += static_cast<char>('1' + key);
-        if (Deepen<Orders>(
-                s, children.nodes[key], cost + 1, limit, key, key == lastKey ? run + 1 : 1,
-                key == kRevolve ? false : (bottomTurned || key > kRevolve), grandchildren[key])) {
+        if (Deepen<Orders>(s, children.nodes[key], cost + 1, limit, order.After(key),
+                           grandchildren[key])) {
             return true;
         }
         s.keys.pop_back();
@@ -263,8 +255,8 @@ bool Deepen(OptimalSearch& s, const Node& node, int cost, int limit, int lastKey
 template <bool Orders>
 bool DeepenKeys(OptimalSearch& s, const Node& start, int limit) {
     KeyChildren children;
-    ExpandKeys<Orders>(s, start, -1, 0, false, children);
-    return Deepen<Orders>(s, start, 0, limit, -1, 0, false, children);
+    ExpandKeys<Orders>(s, start, KeyOrder{}, children);
+    return Deepen<Orders>(s, start, 0, limit, KeyOrder{}, children);
 }
 
 // For each shape and upper turn u, bit d: the shape after the pair (u,d) lets the right
@@ -307,7 +299,7 @@ template <bool Orders>
 bool DeepenTwists(OptimalSearch& s, const Node& node, int cost, int limit, bool afterPair,
                   bool afterRevolve, const Node* revolvedReady = nullptr) {
     if (CutsHere(s, cost)) {
-        ListUnit(s, node, cost, -1, 0, false, afterPair, afterRevolve, false);
+        ListUnit(s, node, cost, KeyOrder{}, afterPair, afterRevolve, false);
         return false;
     }
     const int bound = node.Bound();
@@ -431,9 +423,8 @@ bool DeepenUnit(OptimalSearch& s, const Unit& unit, int limit, SolverMetric metr
                                     unit.afterRevolve);
     }
     KeyChildren children;
-    ExpandKeys<Orders>(s, unit.node, unit.lastKey, unit.run, unit.bottomTurned, children);
-    return Deepen<Orders>(s, unit.node, unit.cost, limit, unit.lastKey, unit.run, unit.bottomTurned,
-                          children);
+    ExpandKeys<Orders>(s, unit.node, unit.order, children);
+    return Deepen<Orders>(s, unit.node, unit.cost, limit, unit.order, children);
 }
 
 // Units a thread at least, so that subtrees of very different sizes still share out
